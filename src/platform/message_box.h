@@ -1,0 +1,23 @@
+// The modal message box: a text, an OK button alone, an icon by style value.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace vorla::platform {
+
+inline constexpr int kMbCritical = 16;
+inline constexpr int kMbExclamation = 48;
+inline constexpr int kMbInformation = 64;
+
+// The application's title, used when a message box has none of its own.
+QString AppTitle();
+
+// Shows the box modally and returns when the player has pressed OK or closed
+// it. style 16 critical, 48 exclamation, 64 information, anything else no
+// icon. An empty title means the application's title.
+void MsgBox(const QString& text, int style = 0, const QString& title = QString(),
+            QWidget* parent = nullptr);
+
+}  // namespace vorla::platform

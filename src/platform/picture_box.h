@@ -1,0 +1,68 @@
+// A picture box: a widget that keeps its drawing in a persistent image, with a
+// background picture that clearing brings back, and the three raster blits the
+// board drawing needs.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+namespace vorla::platform {
+
+// Raster operations of a blit, on 24-bit colour (the alpha byte stays opaque).
+enum class RasterOp {
+    SrcCopy,   // destination := source
+    SrcAnd,    // destination := destination AND source
+    SrcPaint,  // destination := destination OR source
+};
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // The background picture; an empty image releases it. With auto-size the
+    // box takes the picture's size.
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+    void setAutoSize(bool on) { autoSize_ = on; }
+
+    void setBackColor(const QColor& colour);
+    QColor backColor() const { return backColor_; }
+
+    // Clear the kept drawing: the back colour, with the picture over it.
+    void clear();
+    // Show the kept drawing on the screen now.
+    void refresh();
+
+    // The kept drawing, always the widget's size, format RGB32.
+    QImage& image() { return image_; }
+    const QImage& image() const { return image_; }
+
+signals:
+    // A mouse button was pressed: button 1 left, 2 right, 4 middle; shift the
+    // state of shift (1), ctrl (2) and alt (4); x, y in pixels.
+    void mouseDown(int button, int shift, float x, float y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void resetImage();
+
+    QImage picture_;
+    QImage image_;
+    QColor backColor_{0, 0, 0};
+    bool autoSize_ = false;
+};
+
+// Copy a w x h block from (sx, sy) of src onto (x, y) of dst with op. The block
+// is clipped to both images. Returns false when nothing could be copied.
+bool BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, int sy,
+            RasterOp op);
+bool BitBlt(PictureBox& dst, int x, int y, int w, int h, const PictureBox& src, int sx,
+            int sy, RasterOp op);
+
+}  // namespace vorla::platform

@@ -1,0 +1,47 @@
+// The one source of chance: uniform values in [0, 1).
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace vorla::platform {
+
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    // A uniform value in [0, 1).
+    virtual double Next() = 0;
+    // floor(Next() * count) + low: a whole number from low to low + count - 1.
+    int32_t Range(int32_t count, int32_t low = 0);
+};
+
+// The program's generator, seeded once from the time of day.
+class TimeSeededRandom final : public RandomSource {
+public:
+    TimeSeededRandom();  // seeds from the seconds since midnight, with fraction
+    explicit TimeSeededRandom(uint64_t seed);
+    void Seed(uint64_t seed);
+    // Seed from the local time of day.
+    void SeedFromTimeOfDay();
+    double Next() override;
+
+private:
+    std::mt19937_64 engine_;
+};
+
+// Hands out a fixed sequence, then repeats its last value (0 when empty);
+// for tests. Values outside [0, 1) are refused by the constructor.
+class ScriptedRandom final : public RandomSource {
+public:
+    explicit ScriptedRandom(std::vector<double> values = {});
+    void Push(double value);
+    double Next() override;
+    size_t Drawn() const { return drawn_; }
+
+private:
+    std::vector<double> values_;
+    size_t drawn_ = 0;
+};
+
+}  // namespace vorla::platform

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build, test and run, when any
+# is missing. Sourced by ./run and ./test.
+VORLA_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev
+  libsdl2-mixer-dev timgm6mb-soundfont
+  fonts-arphic-uming fonts-lato
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  sox
+)
+
+vorla_install_deps() {
+  local missing=()
+  local p
+  for p in "${VORLA_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq || return 1
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
