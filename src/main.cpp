@@ -1,14 +1,18 @@
 // Vorla 2: start-up of the program.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "display/form_main.h"
+#include "platform/ticks.h"
+#include "shared/game_state.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    auto* client = new QWidget(&window);
-    client->setFixedSize(630, 530);
-    window.setCentralWidget(client);
-    window.setWindowTitle("Vorla 2");
+    QApplication::setApplicationName("Vorla");
+    vorla::GameState state;
+    vorla::platform::SteadyTicks ticks;
+    vorla::platform::QtEventPump pump;
+    vorla::Form_Main window(state, ticks, pump);
+    window.InitLayout();
     window.show();
     return app.exec();
 }

@@ -8,7 +8,7 @@ namespace vorla::platform {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    resetImage();
+    clear();
 }
 
 void PictureBox::setPicture(const QImage& picture) {
@@ -41,9 +41,17 @@ void PictureBox::refresh() {
     if (isVisible()) repaint();
 }
 
-void PictureBox::resetImage() { clear(); }
+void PictureBox::syncSize() const {
+    const QSize size = this->size().expandedTo(QSize(1, 1));
+    if (image_.size() == size) return;
+    QImage fresh(size, QImage::Format_RGB32);
+    fresh.fill(backColor_.rgb());
+    BitBlt(fresh, 0, 0, image_.width(), image_.height(), image_, 0, 0, RasterOp::SrcCopy);
+    image_ = fresh;
+}
 
 void PictureBox::paintEvent(QPaintEvent*) {
+    syncSize();
     QPainter painter(this);
     painter.drawImage(0, 0, image_);
 }
@@ -68,12 +76,7 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 
 void PictureBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The kept drawing follows the box's size: what fits stays, the rest is
-    // the back colour.
-    QImage fresh(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    fresh.fill(backColor_.rgb());
-    BitBlt(fresh, 0, 0, image_.width(), image_.height(), image_, 0, 0, RasterOp::SrcCopy);
-    image_ = fresh;
+    syncSize();
 }
 
 bool BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, int sy,

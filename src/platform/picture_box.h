@@ -36,8 +36,8 @@ public:
     void refresh();
 
     // The kept drawing, always the widget's size, format RGB32.
-    QImage& image() { return image_; }
-    const QImage& image() const { return image_; }
+    QImage& image() { syncSize(); return image_; }
+    const QImage& image() const { syncSize(); return image_; }
 
 signals:
     // A mouse button was pressed: button 1 left, 2 right, 4 middle; shift the
@@ -50,10 +50,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void resetImage();
+    // The kept drawing follows the box's size, shown or not: what fits stays,
+    // the rest is the back colour.
+    void syncSize() const;
 
     QImage picture_;
-    QImage image_;
+    mutable QImage image_;
     QColor backColor_{0, 0, 0};
     bool autoSize_ = false;
 };

@@ -1,0 +1,225 @@
+#include "display/form_main.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLayout>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
+
+#include "display/delay.h"
+#include "display/fonts.h"
+#include "platform/assets.h"
+
+namespace vorla {
+
+namespace {
+
+constexpr int kClientWidth = 630;
+constexpr int kClientHeight = 530;
+const QColor kTextYellow(255, 255, 0);
+
+platform::PictureBox* HiddenPicture(QWidget* parent, const QImage& picture) {
+    auto* box = new platform::PictureBox(parent);
+    box->setAutoSize(true);
+    box->setPicture(picture);
+    box->hide();
+    return box;
+}
+
+void PaintText(QLabel* label, const QColor& text, const QColor* back) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, text);
+    if (back) {
+        palette.setColor(QPalette::Window, *back);
+        label->setAutoFillBackground(true);
+    } else {
+        label->setAutoFillBackground(false);
+        label->setAttribute(Qt::WA_TranslucentBackground);
+    }
+    label->setPalette(palette);
+}
+
+}  // namespace
+
+Form_Main::Form_Main(GameState& state, platform::TickSource& ticks,
+                     platform::EventPump& pump, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
+      state_(state),
+      ticks_(ticks),
+      pump_(pump) {
+    InstallFontSubstitutes();
+
+    client_ = new QWidget(this);
+    client_->setFixedSize(kClientWidth, kClientHeight);
+    const QImage background = platform::LoadPicture("main");
+    if (!background.isNull()) {
+        QPalette palette = client_->palette();
+        palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(background)));
+        client_->setPalette(palette);
+        client_->setAutoFillBackground(true);
+    }
+    setCentralWidget(client_);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    QIcon icon;
+    for (const char* name : {"icon32", "icon16"}) {
+        const QImage image = platform::LoadPicture(name);
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    }
+    setWindowIcon(icon);
+
+    Pic_Show = new platform::PictureBox(client_);
+    Pic_Show->setBackColor(Qt::black);
+    Pic_Buffer = new platform::PictureBox(client_);
+    Pic_Buffer->setBackColor(Qt::black);
+    Pic_Buffer->hide();
+    Pic_Ball = HiddenPicture(client_, platform::LoadPicture("sprites"));
+    Pic_Mode = new platform::PictureBox(client_);
+    Pic_Mode->setBackColor(Qt::black);
+    for (size_t i = 0; i < Pic_Bgd.size(); ++i)
+        Pic_Bgd[i] = HiddenPicture(client_, platform::LoadPicture("board" + std::to_string(i)));
+
+    for (auto*& label : Lab_Show) {
+        label = new QLabel(client_);
+        label->setAlignment(Qt::AlignCenter);
+        PaintText(label, kTextYellow, nullptr);
+        label->setFont(GameFont(kFontArialBlack, 12));
+    }
+    Lab_Info = new QLabel(client_);
+    Lab_Info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Lab_Info->setWordWrap(true);
+    const QColor black(0, 0, 0);
+    PaintText(Lab_Info, kTextYellow, &black);
+    Lab_Info->setFont(GameFont(kFontMingLiu, 10));
+}
+
+void Form_Main::InitLayout() {
+    const platform::TwipsPerPixel tpp = TwipsSource ? TwipsSource() : platform::TwipsPerPixel{};
+    state_.TppX = tpp.x;
+    state_.TppY = tpp.y;
+
+    // The client area is fixed at 630 x 530 pixels whatever the display;
+    // the window around it takes the size of border, caption and menu bar.
+    client_->setFixedSize(kClientWidth, kClientHeight);
+    adjustSize();
+    setWindowTitle("Vorla 2");
+
+    Pic_Show->setGeometry(10, 30, 480, 480);
+    Pic_Show->setEnabled(false);
+    Pic_Show->hide();
+
+    Pic_Buffer->resize(Pic_Show->size());
+
+    Pic_Mode->setGeometry(518, 30, 81, 24);
+    Pic_Mode->hide();
+
+    state_.GameMode = -1;
+
+    for (size_t i = 0; i < Lab_Show.size(); ++i) {
+        Lab_Show[i]->setGeometry(498, 85 + 55 * static_cast<int>(i), 120, 22);
+        Lab_Show[i]->setText("");
+        Lab_Show[i]->setFont(GameFont(kFontArialBlack, ScaledPoints(state_.TppY, 12)));
+    }
+
+    Lab_Info->setGeometry(501, 312, 114, 90);
+    Lab_Info->hide();
+    Lab_Info->setFont(GameFont(kFontMingLiu, ScaledPoints(state_.TppY, 11)));
+
+    state_.BoardMaxX = static_cast<int32_t>(state_.Board.size()) - 1;
+    state_.BoardMaxY = static_cast<int32_t>(state_.Board[0].size()) - 1;
+    state_.CellW = 24;
+    state_.CellH = 24;
+    state_.IntroType = 0;
+
+    for (int16_t i = 0; i < 6; ++i) {
+        state_.EventBag[i] = static_cast<int16_t>(i + 1);
+        state_.EventBag[i + 6] = static_cast<int16_t>(i + 1);
+    }
+    state_.EventBag[12] = 7;
+
+    state_.NewRecord = false;
+    state_.ChkRecord = false;
+    state_.FreeMaxX = 3;
+    state_.FreeMaxY = 3;
+    state_.FreeImgNum = 3;
+    state_.PlayerName = "Player";
+
+    // Centred on the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QSize outer = frameGeometry().size();
+        move(area.x() + (area.width() - outer.width()) / 2,
+             area.y() + (area.height() - outer.height()) / 2);
+    }
+}
+
+void Form_Main::DrawBoard() {
+    using platform::BitBlt;
+    using platform::RasterOp;
+    Pic_Buffer->clear();
+    QImage& buffer = Pic_Buffer->image();
+    const QImage& sheet = Pic_Ball->image();
+    const int32_t w = state_.CellW;
+    const int32_t h = state_.CellH;
+    for (int32_t x = 0; x <= state_.MaxX; ++x) {
+        for (int32_t y = 0; y <= state_.MaxY; ++y) {
+            BoardCell& cell = state_.Board[x][y];
+            if (cell.Occupied != kTrue) continue;
+            const int32_t left = state_.OrgX + x * w;
+            const int32_t top = state_.OrgY + y * h;
+            BitBlt(buffer, left, top, w, h, sheet, cell.Stage * w, 7 * h, RasterOp::SrcAnd);
+            BitBlt(buffer, left, top, w, h, sheet, cell.Stage * w, cell.Colour * h,
+                   RasterOp::SrcPaint);
+            if (cell.Anim == 1) {
+                ++cell.Stage;
+                if (cell.Stage >= 4) cell.Anim = 0;
+            } else if (cell.Anim == 2) {
+                --cell.Stage;
+                if (cell.Stage <= 0) {
+                    cell.Anim = 0;
+                    cell.Occupied = kFalse;
+                }
+            }
+        }
+    }
+    BitBlt(Pic_Show->image(), 0, 0, Pic_Show->width(), Pic_Show->height(), buffer, 0, 0,
+           RasterOp::SrcCopy);
+    Pic_Show->refresh();
+}
+
+void Form_Main::Delay(const int16_t& ms) { vorla::Delay(ms, ticks_, pump_); }
+
+void Form_Main::DrawModeBanner(int16_t mode) {
+    Pic_Mode->clear();
+    if (mode == 0 || mode == 1) {
+        const int sourceTop = mode == 0 ? 192 : 216;
+        platform::BitBlt(*Pic_Mode, 0, 0, Pic_Mode->width(), Pic_Mode->height(), *Pic_Ball, 0,
+                         sourceTop, platform::RasterOp::SrcCopy);
+    }
+    Pic_Mode->refresh();
+}
+
+void Form_Main::ShowStatus() {
+    Lab_Show[0]->setText(state_.GameMode == 1 ? QString::number(state_.Level) : QString());
+    Lab_Show[1]->setText(QString::number(state_.Score));
+    Lab_Show[2]->setText(QString::number(state_.GroupNum));
+    Lab_Show[3]->setText(QString::number(state_.BallNum));
+}
+
+void Form_Main::HideGameView() {
+    for (QLabel* label : Lab_Show) label->setText("");
+    Lab_Info->hide();
+    if (!Pic_Show->isHidden()) Pic_Show->hide();
+    if (!Pic_Mode->isHidden()) Pic_Mode->hide();
+}
+
+void Form_Main::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (OnQueryUnload) OnQueryUnload();
+}
+
+}  // namespace vorla

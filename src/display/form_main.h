@@ -1,0 +1,68 @@
+// The main window: the board picture on the left; on the right the mode
+// banner, the four status figures and the information box, all over a fixed
+// background picture. Owns the drawing of the board.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+#include "platform/picture_box.h"
+#include "platform/screen.h"
+#include "platform/ticks.h"
+#include "shared/game_state.h"
+
+namespace vorla {
+
+class Form_Main : public QMainWindow {
+    Q_OBJECT
+public:
+    Form_Main(GameState& state, platform::TickSource& ticks, platform::EventPump& pump,
+              QWidget* parent = nullptr);
+
+    // The client area below the menu bar: exactly 630 x 530 pixels.
+    QWidget* Client() const { return client_; }
+
+    // Window size, caption, the places of the board display's controls and the
+    // start-up defaults of the shared state. Runs once, last in the start-up.
+    void InitLayout();
+
+    // One animation frame: the balls of the used area over the background,
+    // then every growing or shrinking ball steps once. Shown at once.
+    void DrawBoard();
+    // Waits ms milliseconds while window events go on being handled.
+    void Delay(const int16_t& ms);
+
+    // Paints the free-mode (0) or level-mode (1) banner into Pic_Mode.
+    void DrawModeBanner(int16_t mode);
+    // The four status figures: level (level mode only), score, groups, balls.
+    void ShowStatus();
+    // End of a game: empty figures; information box, board and banner hidden.
+    void HideGameView();
+
+    // Where the screen's twips per pixel come from (the screen by default).
+    std::function<platform::TwipsPerPixel()> TwipsSource = platform::ScreenTwipsPerPixel;
+    // Called when the window is asked to close; closing is never refused.
+    std::function<void()> OnQueryUnload;
+
+    // Controls.
+    platform::PictureBox* Pic_Show = nullptr;    // the visible board, takes clicks
+    platform::PictureBox* Pic_Buffer = nullptr;  // off-screen board; its picture the background
+    platform::PictureBox* Pic_Ball = nullptr;    // the sprite sheet
+    platform::PictureBox* Pic_Mode = nullptr;    // the mode banner
+    std::array<platform::PictureBox*, 7> Pic_Bgd{};  // board backgrounds: 0 free, 1..6 levels
+    std::array<QLabel*, 4> Lab_Show{};  // level, score, removable groups, balls left
+    QLabel* Lab_Info = nullptr;         // the level's target or the free-mode type
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    GameState& state_;
+    platform::TickSource& ticks_;
+    platform::EventPump& pump_;
+    QWidget* client_ = nullptr;
+};
+
+}  // namespace vorla
