@@ -108,9 +108,14 @@ bool BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, 
     }
 
     constexpr uint32_t kOpaque = 0xff000000u;
+    // One detach and one address computation per blit, not per row.
+    uchar* dstBits = dst.bits();
+    const uchar* srcBits = from->constBits();
+    const qsizetype dstStride = dst.bytesPerLine();
+    const qsizetype srcStride = from->bytesPerLine();
     for (int row = 0; row < h; ++row) {
-        const auto* s = reinterpret_cast<const uint32_t*>(from->constScanLine(sy + row)) + sx;
-        auto* d = reinterpret_cast<uint32_t*>(dst.scanLine(y + row)) + x;
+        const auto* s = reinterpret_cast<const uint32_t*>(srcBits + (sy + row) * srcStride) + sx;
+        auto* d = reinterpret_cast<uint32_t*>(dstBits + (y + row) * dstStride) + x;
         switch (op) {
         case RasterOp::SrcCopy:
             for (int i = 0; i < w; ++i) d[i] = s[i] | kOpaque;
