@@ -16,7 +16,8 @@ bool MakeDir(const std::string& path);     // true when the folder was made
 bool DeleteFile(const std::string& path);  // true when the file was deleted
 
 // A file opened for binary reading and writing, created when missing and never
-// truncated; the position starts at byte 0.
+// truncated; the position starts at byte 0. Reads and writes may follow one
+// another in any order on the same open file.
 class BinaryFile {
 public:
     BinaryFile() = default;
@@ -31,11 +32,16 @@ public:
     bool Read(void* data, size_t size);
     // Write exactly size bytes at the current position.
     bool Write(const void* data, size_t size);
-    // Flush and close; false when the data could not be written out.
+    // Flush and close; false when the data could not be written out (or no
+    // file was open).
     bool Close();
 
 private:
+    enum class LastOp { None, Read, Write };
+    bool Switch(LastOp next);
+
     std::FILE* file_ = nullptr;
+    LastOp lastOp_ = LastOp::None;
 };
 
 }  // namespace vorla::platform

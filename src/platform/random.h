@@ -31,7 +31,8 @@ private:
 };
 
 // Hands out a fixed sequence, then repeats its last value (0 when empty);
-// for tests. Values outside [0, 1) are refused by the constructor.
+// for tests. A pushed value comes next once the earlier ones are used up.
+// Values outside [0, 1) are refused with std::invalid_argument.
 class ScriptedRandom final : public RandomSource {
 public:
     explicit ScriptedRandom(std::vector<double> values = {});
@@ -41,7 +42,8 @@ public:
 
 private:
     std::vector<double> values_;
-    size_t drawn_ = 0;
+    size_t next_ = 0;   // the next value of values_ to hand out
+    size_t drawn_ = 0;  // every value handed out, repeats included
 };
 
 }  // namespace vorla::platform

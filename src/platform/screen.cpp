@@ -1,0 +1,33 @@
+#include "platform/screen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace vorla::platform {
+
+int TwipsFromDpi(double logicalDpi) {
+    constexpr int kDefault = 15;  // 96 dots per inch
+    if (!std::isfinite(logicalDpi) || logicalDpi <= 0.0) return kDefault;
+    const double exact = 1440.0 / logicalDpi;
+    // Nearest, half to even, whatever the floating-point rounding mode.
+    double whole = std::floor(exact);
+    const double fraction = exact - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    // A pixel is never less than one twip, nor larger than an inch.
+    if (whole < 1.0) return 1;
+    if (whole > 1440.0) return 1440;
+    return static_cast<int>(whole);
+}
+
+TwipsPerPixel ScreenTwipsPerPixel() {
+    TwipsPerPixel tpp;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return tpp;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return tpp;
+    tpp.x = TwipsFromDpi(screen->logicalDotsPerInchX());
+    tpp.y = TwipsFromDpi(screen->logicalDotsPerInchY());
+    return tpp;
+}
+
+}  // namespace vorla::platform
