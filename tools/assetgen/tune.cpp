@@ -1,4 +1,4 @@
-// The game's tune: a light, looping piece in C major at 128 beats a minute,
+// The game's tune: a light, looping tune in C major at 128 beats a minute,
 // 32 bars of 4/4 (one minute), written as a standard MIDI file of format 1:
 // a conductor track and eleven instrument tracks, 240 ticks a quarter note.
 //
