@@ -89,6 +89,10 @@ bool BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, 
     if (src.format() != QImage::Format_RGB32 && src.format() != QImage::Format_ARGB32) {
         converted = src.convertToFormat(QImage::Format_RGB32);
         from = &converted;
+    } else if (&src == &dst || src.constBits() == dst.constBits()) {
+        // A copy within one picture reads the source as it was before.
+        converted = src.copy();
+        from = &converted;
     }
     // Clip against the source and the destination.
     if (sx < 0) { x -= sx; w += sx; sx = 0; }
@@ -102,7 +106,7 @@ bool BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, 
     // Whole-picture copy of an equal-sized picture: share it.
     if (op == RasterOp::SrcCopy && x == 0 && y == 0 && sx == 0 && sy == 0 &&
         w == dst.width() && h == dst.height() && from->size() == dst.size() && from == &src &&
-        src.format() == dst.format()) {
+        src.format() == QImage::Format_RGB32 && dst.format() == QImage::Format_RGB32) {
         dst = src;
         return true;
     }

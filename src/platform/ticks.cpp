@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace vorla::platform {
 
@@ -22,7 +24,7 @@ void QtEventPump::WaitEvents(uint32_t maxMs) {
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(static_cast<int>(maxMs));
+    timer.start(static_cast<int>(std::min<uint32_t>(maxMs, std::numeric_limits<int>::max())));
     loop.exec();
 }
 
