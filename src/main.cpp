@@ -1,18 +1,33 @@
-// Vorla 2: start-up of the program.
+// Vorla 2: the program. One state, one main window, one copy running.
 #include <QApplication>
 
+#include "audio/bas_wave.h"
+#include "audio/music.h"
 #include "display/form_main.h"
+#include "platform/message_box.h"
+#include "platform/random.h"
 #include "platform/ticks.h"
 #include "shared/game_state.h"
+#include "shell/startup.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vorla");
+
     vorla::GameState state;
     vorla::platform::SteadyTicks ticks;
     vorla::platform::QtEventPump pump;
-    vorla::Form_Main window(state, ticks, pump);
-    window.InitLayout();
-    window.show();
+    vorla::platform::TimeSeededRandom random;
+    vorla::Form_Main form(state, ticks, pump);
+    vorla::BasWave wave;
+    vorla::Music music(vorla::platform::MakeMusicEngine,
+                       [](const QString& text) { vorla::platform::MsgBox(text); });
+
+    vorla::ShellEnvironment env;
+    env.seedRandom = [&random] { random.SeedFromTimeOfDay(); };
+    vorla::MainShell shell(state, form, wave, music, env);
+    if (!shell.Form_Load()) return 0;
+
+    form.show();
     return app.exec();
 }

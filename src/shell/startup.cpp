@@ -1,0 +1,67 @@
+#include "shell/startup.h"
+
+#include "platform/files.h"
+
+namespace vorla {
+
+std::string RecordDirFor(const std::string& programDir) {
+    if (!programDir.empty() && programDir.back() == platform::kSeparator)
+        return programDir + "RECORD";
+    return programDir + platform::kSeparator + "RECORD";
+}
+
+MainShell::MainShell(GameState& state, Form_Main& form, BasWave& wave, Music& music,
+                     ShellEnvironment env)
+    : state_(state), form_(form), wave_(wave), music_(music), env_(std::move(env)) {
+    Menus = BuildMenuBar(form_.menuBar());
+    form_.OnQueryUnload = [this] { Form_QueryUnload(); };
+}
+
+bool MainShell::Form_Load() {
+    // One copy only: a second start ends here, silently.
+    instance_ = std::make_unique<platform::SingleInstance>(env_.instanceName);
+    if (!instance_->Acquire()) return false;
+
+    // The score folder; a plain file of that name counts as present. When the
+    // folder cannot be made the game goes on, and its score files fail quietly.
+    state_.RecordDir = RecordDirFor(env_.programDir);
+    if (!platform::Exists(state_.RecordDir)) platform::MakeDir(state_.RecordDir);
+
+    state_.TempDir = env_.tempPath;
+
+    state_.HasWave = wave_.HasWaveDevice();
+    if (state_.HasWave) {
+        state_.SoundOn = true;
+        Menus.Mem_Sound->setChecked(true);
+        state_.MidiPath = state_.TempDir + "tempxxxx.mid";
+        if (SaveResToFile(201, "MIDI", state_.MidiPath)) {
+            music_.InitMusic();
+            music_.LoadMusic(state_.MidiPath);
+            music_.PlayMusic();
+            Menus.Mem_Music->setChecked(true);
+            if (platform::Exists(state_.MidiPath)) platform::DeleteFile(state_.MidiPath);
+        }
+    } else {
+        Menus.Mem_Option->setEnabled(false);
+        Menus.Mem_Option->menuAction()->setEnabled(false);
+    }
+
+    env_.seedRandom();
+    form_.InitLayout();
+    return true;
+}
+
+void MainShell::Form_QueryUnload() {
+    music_.CloseDown();
+    if (state_.HasWave) {
+        if (music_.TimerEnabled()) music_.Timer_PlayMidi.stop();
+        if (platform::Exists(state_.MidiPath)) platform::DeleteFile(state_.MidiPath);
+    }
+    form_.Pic_Buffer->setPicture(QImage());
+    form_.Pic_Buffer->clear();
+    form_.Pic_Mode->clear();
+    form_.Pic_Show->clear();
+    env_.endProgram(0);
+}
+
+}  // namespace vorla

@@ -1,0 +1,61 @@
+// Start-up and shutdown of the program: the main window's load and
+// query-unload handlers, and the menu bar they set up.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "audio/bas_wave.h"
+#include "audio/music.h"
+#include "display/form_main.h"
+#include "platform/system.h"
+#include "shared/game_state.h"
+#include "shell/menus.h"
+
+namespace vorla {
+
+// The score folder beside the program: folder + "/RECORD", without a doubled
+// separator when the folder already ends in one.
+std::string RecordDirFor(const std::string& programDir);
+
+// Where the start-up finds things, and how the program ends.
+struct ShellEnvironment {
+    std::string programDir = platform::ProgramDir();
+    std::string tempPath = platform::TempPath();
+    std::string instanceName = "vorla2";
+    // Seeds the random source from the time of day.
+    std::function<void()> seedRandom = [] {};
+    // Ends the process at once with the status given.
+    std::function<void(int)> endProgram = [](int status) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    };
+};
+
+class MainShell {
+public:
+    MainShell(GameState& state, Form_Main& form, BasWave& wave, Music& music,
+              ShellEnvironment env = {});
+
+    // The start-up. False when another copy of the program is running: the
+    // program then ends at once, silently, without showing its window.
+    bool Form_Load();
+    // The shutdown: music closed down, temporary tune deleted, pictures
+    // released, and the program ends at once. Closing is never refused.
+    void Form_QueryUnload();
+
+    MainMenus Menus;
+
+private:
+    GameState& state_;
+    Form_Main& form_;
+    BasWave& wave_;
+    Music& music_;
+    ShellEnvironment env_;
+    std::unique_ptr<platform::SingleInstance> instance_;
+};
+
+}  // namespace vorla

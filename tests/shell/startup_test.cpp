@@ -1,0 +1,272 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <optional>
+
+#include "display/display_fixture.h"
+#include "platform/assets.h"
+#include "platform/files.h"
+#include "shell/startup.h"
+
+namespace vorla::test {
+namespace {
+
+// Sets an environment variable for the lifetime of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::string UniqueInstanceName() {
+    static std::atomic<int> n{0};
+    return "vorla2-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++);
+}
+
+void WriteBytes(const std::string& path, size_t size, char byte) {
+    std::ofstream(path, std::ios::binary) << std::string(size, byte);
+}
+
+// The shell over a program folder and a temporary folder of its own.
+struct ShellFixture {
+    QTemporaryDir programDir;
+    QTemporaryDir tempDir;
+    GameState state;
+    platform::ManualTicks ticks;
+    FakePump pump{ticks};
+    Form_Main form{state, ticks, pump};
+    BasWave wave;
+    QStringList messages;
+    Music music{platform::MakeMusicEngine, [this](const QString& text) { messages << text; }};
+    int seeded = 0;
+    std::vector<int> endedWith;
+    ShellEnvironment env;
+
+    ShellFixture() {
+        env.programDir = programDir.path().toStdString();
+        env.tempPath = tempDir.path().toStdString() + "/";
+        env.instanceName = UniqueInstanceName();
+        env.seedRandom = [this] { ++seeded; };
+        env.endProgram = [this](int status) { endedWith.push_back(status); };
+        form.TwipsSource = [] { return platform::TwipsPerPixel{15, 15}; };
+    }
+    std::string TempFile() const { return env.tempPath + "tempxxxx.mid"; }
+    std::string RecordPath() const { return env.programDir + "/RECORD"; }
+};
+
+TEST(RecordDirFor, JoinsWithoutADoubledSeparator) {
+    EXPECT_EQ(RecordDirFor("/opt/vorla"), "/opt/vorla/RECORD");
+    EXPECT_EQ(RecordDirFor("/"), "/RECORD");
+    EXPECT_EQ(RecordDirFor("/home/me/games/"), "/home/me/games/RECORD");
+}
+
+TEST(Startup, WithAWaveDeviceSoundAndMusicAreOnAndTheTemporaryTuneIsGone) {
+    ShellFixture f;
+    MainShell shell(f.state, f.form, f.wave, f.music, f.env);
+    ASSERT_TRUE(shell.Form_Load());
+
+    EXPECT_TRUE(f.state.HasWave);
+    EXPECT_TRUE(f.state.SoundOn);
+    EXPECT_TRUE(shell.Menus.Mem_Sound->isChecked());
+    EXPECT_TRUE(shell.Menus.Mem_Music->isChecked());
+    EXPECT_TRUE(shell.Menus.Mem_Option->isEnabled());
+    EXPECT_TRUE(f.music.TimerEnabled());
+    EXPECT_EQ(f.music.Timer_PlayMidi.interval(), 50);
+    EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join("; ").toStdString();
+    EXPECT_EQ(f.state.TempDir, f.env.tempPath);
+    EXPECT_EQ(f.state.MidiPath, f.TempFile());
+    EXPECT_FALSE(platform::Exists(f.TempFile()));
+    EXPECT_EQ(f.state.RecordDir, f.RecordPath());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(f.RecordPath())).isDir());
+    EXPECT_EQ(f.seeded, 1);
+    EXPECT_EQ(f.state.GameMode, -1) << "the layout ran last";
+    EXPECT_EQ(f.form.windowTitle(), "Vorla 2");
+}
+
+TEST(Startup, WithoutAWaveDeviceTheSoundMenuIsOffAndNothingIsWritten) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "nosuchdriver");
+    ShellFixture f;
+    MainShell shell(f.state, f.form, f.wave, f.music, f.env);
+    ASSERT_TRUE(shell.Form_Load());
+
+    EXPECT_FALSE(f.state.HasWave);
+    EXPECT_FALSE(f.state.SoundOn);
+    EXPECT_FALSE(shell.Menus.Mem_Option->isEnabled());
+    EXPECT_FALSE(shell.Menus.Mem_Sound->isChecked());
+    EXPECT_FALSE(shell.Menus.Mem_Music->isChecked());
+    EXPECT_FALSE(f.music.TimerEnabled());
+    EXPECT_TRUE(f.state.MidiPath.empty());
+    EXPECT_TRUE(QDir(f.tempDir.path()).isEmpty());
+    EXPECT_TRUE(f.messages.isEmpty());
+
+    // The shutdown deletes nothing: a file of that name is not the game's.
+    WriteBytes(f.TempFile(), 10, 'x');
+    shell.Form_QueryUnload();
+    EXPECT_TRUE(platform::Exists(f.TempFile()));
+    EXPECT_EQ(f.endedWith, std::vector<int>{0});
+}
+
+TEST(Startup, ATuneLeftByAnEarlierRunIsWrittenOverAndDeleted) {
+    ShellFixture f;
+    WriteBytes(f.TempFile(), 200000, '\x7f');
+    MainShell shell(f.state, f.form, f.wave, f.music, f.env);
+    ASSERT_TRUE(shell.Form_Load());
+    EXPECT_FALSE(platform::Exists(f.TempFile()));
+    EXPECT_TRUE(f.messages.isEmpty()) << "the tune loaded";
+    EXPECT_TRUE(shell.Menus.Mem_Music->isChecked());
+}
+
+TEST(Startup, AnExistingScoreFolderOrFileOfThatNameIsLeftAsItIs) {
+    {
+        ShellFixture f;
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(f.RecordPath())));
+        WriteBytes(f.RecordPath() + "/LEVEL.HST", 160, ' ');
+        MainShell shell(f.state, f.form, f.wave, f.music, f.env);
+        ASSERT_TRUE(shell.Form_Load());
+        EXPECT_EQ(QFileInfo(QString::fromStdString(f.RecordPath() + "/LEVEL.HST")).size(), 160);
+    }
+    {
+        ShellFixture f;
+        WriteBytes(f.RecordPath(), 3, 'r');
+        MainShell shell(f.state, f.form, f.wave, f.music, f.env);
+        ASSERT_TRUE(shell.Form_Load());
+        const QFileInfo record(QString::fromStdString(f.RecordPath()));
+        EXPECT_TRUE(record.isFile());
+        EXPECT_EQ(record.size(), 3);
+        EXPECT_EQ(f.state.RecordDir, f.RecordPath());
+    }
+}
+
+TEST(Startup, ASecondCopyEndsAtOnceAndTouchesNothing) {
+    ShellFixture first;
+    MainShell shell1(first.state, first.form, first.wave, first.music, first.env);
+    ASSERT_TRUE(shell1.Form_Load());
+
+    ShellFixture second;
+    second.env.instanceName = first.env.instanceName;
+    second.state.GameMode = 5;
+    MainShell shell2(second.state, second.form, second.wave, second.music, second.env);
+    EXPECT_FALSE(shell2.Form_Load());
+    EXPECT_TRUE(second.state.RecordDir.empty());
+    EXPECT_FALSE(second.state.HasWave);
+    EXPECT_EQ(second.state.GameMode, 5) << "no layout";
+    EXPECT_EQ(second.seeded, 0);
+    EXPECT_FALSE(platform::Exists(second.RecordPath()));
+    EXPECT_TRUE(first.music.TimerEnabled()) << "the first copy is not disturbed";
+}
+
+TEST(Shutdown, ClosesMusicDeletesTheTuneReleasesPicturesAndEnds) {
+    ShellFixture f;
+    MainShell shell(f.state, f.form, f.wave, f.music, f.env);
+    ASSERT_TRUE(shell.Form_Load());
+    f.form.Pic_Buffer->setPicture(f.form.Pic_Bgd[0]->picture());
+    WriteBytes(f.TempFile(), 10, 'x');  // as a failed write of the tune leaves it
+
+    f.form.close();  // the close box
+    EXPECT_EQ(f.endedWith, std::vector<int>{0});
+    EXPECT_FALSE(f.music.TimerEnabled());
+    EXPECT_FALSE(platform::Exists(f.TempFile()));
+    EXPECT_TRUE(f.form.Pic_Buffer->picture().isNull());
+    QImage black(f.form.Pic_Show->size(), QImage::Format_RGB32);
+    black.fill(Qt::black);
+    EXPECT_EQ(f.form.Pic_Show->image(), black);
+}
+
+// Closing the window in the middle of a removal's shrink frames ends the
+// program there: none of the animation runs afterwards.
+void CloseDuringAnimation(const std::string& programDir, const std::string& tempPath) {
+    GameState state;
+    platform::SteadyTicks ticks;
+    platform::QtEventPump pump;
+    Form_Main form(state, ticks, pump);
+    BasWave wave;
+    Music music;
+    ShellEnvironment env;  // the real end of the program
+    env.programDir = programDir;
+    env.tempPath = tempPath;
+    env.instanceName = UniqueInstanceName();
+    MainShell shell(state, form, wave, music, env);
+    if (!shell.Form_Load()) std::exit(3);
+    form.show();
+    state.MaxX = state.MaxY = 9;
+    for (int x = 0; x <= 9; ++x)
+        for (int y = 0; y <= 9; ++y) state.Board[x][y] = BoardCell{kTrue, 0, 2, 4, 1};
+    QTimer::singleShot(100, &form, &QWidget::close);
+    for (int frame = 0; frame < 5; ++frame) {
+        form.DrawBoard();
+        form.Delay(75);
+        std::fprintf(stderr, "frame %d done\n", frame);
+    }
+    std::fprintf(stderr, "animation went on\n");
+    std::exit(2);
+}
+
+TEST(ShutdownDeathTest, ClosingDuringAnAnimationEndsTheProgramAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir programDir, tempDir;
+    const std::string temp = tempDir.path().toStdString() + "/";
+    EXPECT_EXIT(CloseDuringAnimation(programDir.path().toStdString(), temp),
+                ::testing::ExitedWithCode(0),
+                ::testing::AllOf(::testing::HasSubstr("frame 0 done"),
+                                 ::testing::Not(::testing::HasSubstr("frame 4 done")),
+                                 ::testing::Not(::testing::HasSubstr("animation went on"))));
+    EXPECT_TRUE(QDir(tempDir.path()).isEmpty()) << "no temporary tune left behind";
+}
+
+#ifdef VORLA2_BINARY
+// The real program: a second start ends at once with status 0 and leaves the
+// first running; the first leaves no temporary tune behind.
+TEST(Program, ASecondStartEndsAtOnceAndSilently) {
+    QTemporaryDir tempDir, runtimeDir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    env.insert("TMPDIR", tempDir.path());
+    env.insert("XDG_RUNTIME_DIR", runtimeDir.path());
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(VORLA2_BINARY, {});
+    ASSERT_TRUE(first.waitForStarted(5000));
+    // Wait until the first copy holds its lock.
+    for (int i = 0; i < 100 && QDir(runtimeDir.path()).isEmpty(); ++i) QThread::msleep(50);
+    QThread::msleep(300);
+    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(VORLA2_BINARY, {});
+    ASSERT_TRUE(second.waitForFinished(5000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_FALSE(QFile::exists(tempDir.path() + "/tempxxxx.mid"));
+
+    first.terminate();
+    first.waitForFinished(5000);
+}
+#endif
+
+}  // namespace
+}  // namespace vorla::test
