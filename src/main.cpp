@@ -1,16 +1,21 @@
 // Vorla 2: the program. One state, one main window, one copy running.
 #include <QApplication>
+#include <cstdlib>
 
 #include "audio/bas_wave.h"
 #include "audio/music.h"
 #include "display/form_main.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
+#include "platform/system.h"
 #include "platform/ticks.h"
 #include "shared/game_state.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
+    // The game handles the system's requests to end itself (below), not the
+    // sound library.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vorla");
 
@@ -28,6 +33,7 @@ int main(int argc, char** argv) {
     vorla::MainShell shell(state, form, wave, music, env);
     if (!shell.Form_Load()) return 0;
 
+    vorla::platform::OnTerminationRequest([&form] { form.close(); });
     form.show();
     return app.exec();
 }

@@ -4,7 +4,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QString>
+#include <QSocketNotifier>
 #include <QUrl>
+#include <csignal>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -104,6 +106,36 @@ bool OpenWebPage(const std::string& url) {
     const QUrl address(QString::fromStdString(url));
     if (!address.isValid() || address.isEmpty()) return false;
     return QDesktopServices::openUrl(address);
+}
+
+namespace {
+
+int terminationPipe[2] = {-1, -1};
+
+void WriteTerminationByte(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(terminationPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+void OnTerminationRequest(std::function<void()> handler) {
+    if (terminationPipe[0] >= 0) return;
+    if (::pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read,
+                                         QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [handler = std::move(handler)] {
+                         char bytes[16];
+                         while (::read(terminationPipe[0], bytes, sizeof bytes) > 0) {
+                         }
+                         if (handler) handler();
+                     });
+    struct sigaction action {};
+    action.sa_handler = WriteTerminationByte;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace vorla::platform

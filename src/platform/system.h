@@ -2,6 +2,7 @@
 // single-copy rule and the user's web browser.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,5 +35,10 @@ private:
 
 // Opens the page in the user's browser; false when nothing could open it.
 bool OpenWebPage(const std::string& url);
+
+// When the system asks the program to end (SIGTERM, SIGINT, SIGHUP: a
+// logout, a shutdown, Ctrl+C), `handler` runs on the window's thread from the
+// event loop, as a close of the main window would. Installed once.
+void OnTerminationRequest(std::function<void()> handler);
 
 }  // namespace vorla::platform

@@ -235,7 +235,8 @@ TEST(ShutdownDeathTest, ClosingDuringAnAnimationEndsTheProgramAtOnce) {
 
 #ifdef VORLA2_BINARY
 // The real program: a second start ends at once with status 0 and leaves the
-// first running; the first leaves no temporary tune behind.
+// first running; the first leaves no temporary tune behind, and ends cleanly
+// when the system asks it to.
 TEST(Program, ASecondStartEndsAtOnceAndSilently) {
     QTemporaryDir tempDir, runtimeDir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -263,8 +264,12 @@ TEST(Program, ASecondStartEndsAtOnceAndSilently) {
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_FALSE(QFile::exists(tempDir.path() + "/tempxxxx.mid"));
 
+    // A request from the system to end (a logout) closes the game as its
+    // close box does.
     first.terminate();
-    first.waitForFinished(5000);
+    ASSERT_TRUE(first.waitForFinished(5000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
 }
 #endif
 
