@@ -1,0 +1,95 @@
+#include "audio/bas_wave.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/assets.h"
+
+namespace vorla {
+
+AssetReader ProgramAssets() {
+    return [](int id, const std::string& type) { return platform::LoadResData(id, type); };
+}
+
+BasWave::BasWave(AssetReader readAsset) : readAsset_(std::move(readAsset)) {}
+
+BasWave::~BasWave() {
+    // The service stops the effect before its bytes go.
+    sound_.reset();
+    WaveData_.reset();
+}
+
+bool BasWave::HasWaveDevice() {
+    if (!output_ || !output_->IsOpen()) {
+        output_ = platform::SharedAudioOutput();
+        sound_.reset();
+    }
+    return output_->IsOpen();
+}
+
+platform::SoundService& BasWave::Service() {
+    if (!sound_) {
+        if (!output_ || !output_->IsOpen()) output_ = platform::SharedAudioOutput();
+        sound_ = std::make_unique<platform::SoundService>(output_);
+    }
+    return *sound_;
+}
+
+void BasWave::PlayWaveRes(int16_t id, uint32_t flags) {
+    std::optional<std::vector<uint8_t>> asset = readAsset_ ? readAsset_(id, "SOUND") : std::nullopt;
+    auto buffer = std::make_shared<const std::vector<uint8_t>>(asset ? std::move(*asset) : std::vector<uint8_t>{});
+    flags |= platform::SND_MEMORY;
+    // The result is not looked at: the caller never learns whether it sounded.
+    Service().PlaySound(buffer, flags);
+    // Only now, with the service playing from the new buffer (or from none),
+    // may the old one go.
+    WaveData_ = std::move(buffer);
+}
+
+bool BasWave::IsPlaying() const { return sound_ && sound_->IsPlaying(); }
+
+namespace {
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SaveResToFile(int16_t id, const std::string& type, const std::string& path, const AssetReader& readAsset) {
+    if (!readAsset) return false;
+    const std::optional<std::vector<uint8_t>> asset = readAsset(id, type);
+    if (!asset) return false;
+
+    // Not following a link at the last step, and not blocking on a pipe
+    // someone put there.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+    if (!ours) {
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    bool ok = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    ok = ok && ::ftruncate(fd, 0) == 0;
+    ok = ok && WriteAll(fd, asset->data(), asset->size());
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+
+}  // namespace vorla

@@ -1,0 +1,314 @@
+// The music engine on SDL2_mixer and FluidSynth, and the music object on it.
+#include <SDL_mixer.h>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "audio/music.h"
+#include "audio_support.h"
+#include "fake_music_engine.h"
+#include "platform/music_engine.h"
+#include "platform/sound.h"
+
+namespace vorla {
+namespace {
+
+using testing::MakeTune;
+using testing::MakeWav;
+using testing::MidiFile;
+using testing::ScopedEnv;
+using testing::WaitFor;
+using testing::WaitPlayed;
+using testing::WriteBytes;
+using Bytes = std::vector<uint8_t>;
+
+TEST(MixerVolumeTest, HundredthsOfADecibelToTheMixersScale) {
+    const struct {
+        int32_t hundredths;
+        int volume;
+    } cases[] = {
+        {360, 128}, {0, 128}, {INT32_MAX, 128}, {-3000, 4}, {-2000, 13}, {-602, 64}, {-10000, 0}, {INT32_MIN, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::MixerVolumeFor(c.hundredths), c.volume) << c.hundredths;
+}
+
+// Track bodies for the length tests.
+Bytes Track(std::initializer_list<uint8_t> events) { return Bytes(events); }
+
+TEST(MidiFileSecondsTest, FollowsTheTicksAndTheTempo) {
+    const struct {
+        const char* name;
+        Bytes file;
+        double seconds;
+    } cases[] = {
+        {"one note at the default 120 beats a minute", MakeTune(500), 0.5},
+        {"silence after the note counts", MakeTune(100, 1250), 1.25},
+        {"60 beats a minute from the start",
+         MidiFile(0, 480, {Track({0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x83, 0x60, 0xFF, 0x2F, 0x00})}), 1.0},
+        {"a tempo change half-way",
+         MidiFile(0, 480, {Track({0x83, 0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x83, 0x60, 0xFF, 0x2F, 0x00})}),
+         1.5},
+        {"format 1: tempo in the first track, the longest track decides",
+         MidiFile(1, 480,
+                  {Track({0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x00, 0xFF, 0x2F, 0x00}),
+                   Track({0x00, 0x90, 60, 100, 0x87, 0x40, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00})}),
+         2.0},
+        {"running status and a program change",
+         MidiFile(0, 96, {Track({0x00, 0xC0, 0x05, 0x00, 0x90, 60, 100, 0x30, 62, 100, 0x30, 60, 0, 0x30, 62, 0,
+                                 0x00, 0xFF, 0x2F, 0x00})}),
+         0.75},
+        {"a tempo change at the very end changes nothing",
+         MidiFile(1, 480, {Track({0x83, 0x60, 0xFF, 0x2F, 0x00}),
+                           Track({0x87, 0x40, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x00, 0xFF, 0x2F, 0x00})}),
+         1.0},
+        {"time code: 25 frames of 40 ticks a second",
+         MidiFile(0, 0xE728, {Track({0x93, 0x44, 0xFF, 0x2F, 0x00})}), 2.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto seconds = platform::MidiFileSeconds(c.file.data(), c.file.size());
+        ASSERT_TRUE(seconds.has_value());
+        EXPECT_NEAR(*seconds, c.seconds, 1e-9);
+    }
+}
+
+TEST(MidiFileSecondsTest, NothingForWhatIsNoStandardMidiFile) {
+    Bytes truncated = MakeTune(500);
+    truncated.resize(truncated.size() - 5);
+    Bytes tooFewTracks = MakeTune(500);
+    tooFewTracks[11] = 2;  // the header promises two tracks
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"empty", {}},
+        {"a WAV file", MakeWav(100)},
+        {"cut short", truncated},
+        {"a track missing", tooFewTracks},
+        {"a data byte without status", MidiFile(0, 480, {Track({0x00, 0x40, 0x40, 0x00, 0xFF, 0x2F, 0x00})})},
+        {"a length running past the track", MidiFile(0, 480, {Track({0x00, 0xFF, 0x01, 0x7F, 'a'})})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::MidiFileSeconds(c.file.data(), c.file.size()), std::nullopt);
+    }
+}
+
+class SdlMusicEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    std::string TuneFile(const Bytes& bytes, const std::string& name = "tune.mid") {
+        const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+        WriteBytes(path, bytes);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<platform::MusicEngine> engine = platform::MakeMusicEngine();
+};
+
+TEST_F(SdlMusicEngineTest, PlaysATuneHeldInMemory) {
+    auto perf = engine->DirectMusicPerformanceCreate();
+    ASSERT_TRUE(perf->Init());
+    EXPECT_TRUE(perf->SetPort(-1, 80));
+    EXPECT_TRUE(perf->SetMasterAutoDownload(true));
+    EXPECT_TRUE(perf->SetMasterVolume(-3000));
+    EXPECT_EQ(Mix_VolumeMusic(-1), 4);
+    EXPECT_TRUE(perf->SetMasterVolume(360));
+    EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+
+    const std::string path = TuneFile(MakeTune(2000));
+    auto segment = engine->DirectMusicLoaderCreate()->LoadSegment(path);
+    ASSERT_NE(segment, nullptr);
+    std::filesystem::remove(path);  // nothing reads the file any more
+    EXPECT_TRUE(segment->SetStandardMidiFile());
+
+    auto state = perf->PlaySegment(*segment, 0, 0);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(perf->IsPlaying(segment.get(), state.get()), true);
+    EXPECT_EQ(perf->IsPlaying(nullptr, nullptr), true);
+    EXPECT_TRUE(perf->Stop(segment.get(), state.get(), 0, 0));
+    EXPECT_EQ(perf->IsPlaying(segment.get(), state.get()), false);
+    EXPECT_TRUE(perf->CloseDown());
+    EXPECT_EQ(perf->IsPlaying(segment.get(), state.get()), std::nullopt);
+}
+
+TEST_F(SdlMusicEngineTest, ATuneEndsWithItsLastTickAndPlaysAgain) {
+    auto perf = engine->DirectMusicPerformanceCreate();
+    ASSERT_TRUE(perf->Init());
+    auto segment = engine->DirectMusicLoaderCreate()->LoadSegment(TuneFile(MakeTune(300)));
+    ASSERT_NE(segment, nullptr);
+    auto first = perf->PlaySegment(*segment, 0, 0);
+    ASSERT_NE(first, nullptr);
+    const auto output = platform::SharedAudioOutput();
+    const uint64_t started = output->FramesMixed();
+    ASSERT_TRUE(WaitFor([&] { return perf->IsPlaying(segment.get(), first.get()) == false; }, 20000));
+    // It ends when its 0.3 s have played, not seconds later when the
+    // synthesiser's player has let the last note ring out.
+    EXPECT_LT(output->FramesMixed() - started, static_cast<uint64_t>(1.5 * output->Frequency()));
+
+    auto second = perf->PlaySegment(*segment, 0, 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(perf->IsPlaying(segment.get(), second.get()), true);
+    EXPECT_EQ(perf->IsPlaying(segment.get(), first.get()), false);  // that play is over
+}
+
+TEST_F(SdlMusicEngineTest, LoadsNothingThatIsNoTune) {
+    auto loader = engine->DirectMusicLoaderCreate();
+    auto perf = engine->DirectMusicPerformanceCreate();
+    ASSERT_TRUE(perf->Init());
+    EXPECT_EQ(loader->LoadSegment(dir.filePath("missing.mid").toStdString()), nullptr);
+    EXPECT_EQ(loader->LoadSegment(TuneFile({}, "empty.mid")), nullptr);
+    EXPECT_EQ(loader->LoadSegment(TuneFile(MakeWav(200), "effect.wav")), nullptr);
+    EXPECT_EQ(loader->LoadSegment(dir.path().toStdString()), nullptr);
+}
+
+TEST_F(SdlMusicEngineTest, WithoutADeviceEveryCallFailsQuietly) {
+    const std::string path = TuneFile(MakeTune(300));
+    ScopedEnv driver("SDL_AUDIODRIVER", "nosuchdriver");
+    auto perf = engine->DirectMusicPerformanceCreate();
+    EXPECT_FALSE(perf->Init());
+    EXPECT_FALSE(perf->SetPort(-1, 80));
+    EXPECT_FALSE(perf->SetMasterAutoDownload(true));
+    EXPECT_FALSE(perf->SetMasterVolume(360));
+    EXPECT_EQ(engine->DirectMusicLoaderCreate()->LoadSegment(path), nullptr);
+    EXPECT_EQ(perf->IsPlaying(nullptr, nullptr), std::nullopt);
+    EXPECT_FALSE(perf->Stop(nullptr, nullptr, 0, 0));
+    EXPECT_TRUE(perf->CloseDown());
+}
+
+TEST_F(SdlMusicEngineTest, TheSoundFontComesFromTheEnvironment) {
+    const std::string path = TuneFile(MakeTune(300));
+    ScopedEnv soundfont("VORLA_SOUNDFONT", dir.filePath("nosuch.sf2").toStdString());
+    auto perf = engine->DirectMusicPerformanceCreate();
+    ASSERT_TRUE(perf->Init());  // effects would play; MIDI has no instruments
+    EXPECT_EQ(engine->DirectMusicLoaderCreate()->LoadSegment(path), nullptr);
+}
+
+// What the output played, through SDL's disk driver: 16-bit stereo frames.
+struct Recording {
+    std::vector<int16_t> samples;
+
+    // Peak of each 10 ms window.
+    std::vector<int> Peaks() const {
+        std::vector<int> peaks;
+        const size_t window = 441 * 2;
+        for (size_t i = 0; i + window <= samples.size(); i += window) {
+            int peak = 0;
+            for (size_t j = i; j < i + window; ++j) peak = std::max(peak, std::abs(int{samples[j]}));
+            peaks.push_back(peak);
+        }
+        return peaks;
+    }
+    // Windows (10 ms each) where a note starts: loud after 200 ms without.
+    std::vector<size_t> Onsets() const {
+        const auto peaks = Peaks();
+        std::vector<size_t> onsets;
+        size_t quiet = 20;
+        for (size_t i = 0; i < peaks.size(); ++i) {
+            if (peaks[i] < 1500) {
+                ++quiet;
+                continue;
+            }
+            if (quiet >= 20) onsets.push_back(i);
+            quiet = 0;
+        }
+        return onsets;
+    }
+};
+
+class RecordedMusicTest : public SdlMusicEngineTest {
+protected:
+    Recording Record(const std::function<void()>& play) {
+        const std::string raw = dir.filePath("out.raw").toStdString();
+        {
+            ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+            ScopedEnv file("SDL_DISKAUDIOFILE", raw);
+            play();  // everything it opened is closed again when it returns
+        }
+        const Bytes bytes = testing::ReadBytes(raw);
+        Recording rec;
+        rec.samples.resize(bytes.size() / 2);
+        std::memcpy(rec.samples.data(), bytes.data(), rec.samples.size() * 2);
+        return rec;
+    }
+};
+
+TEST_F(RecordedMusicTest, SwitchingOnAgainStartsFromTheFirstNote) {
+    // A note at the start, then a second of silence.
+    const std::string path = TuneFile(MakeTune(100, 1500));
+    const Recording rec = Record([&] {
+        auto perf = engine->DirectMusicPerformanceCreate();
+        ASSERT_TRUE(perf->Init());
+        const auto output = platform::SharedAudioOutput();
+        ASSERT_EQ(output->Format(), AUDIO_S16LSB);
+        auto segment = engine->DirectMusicLoaderCreate()->LoadSegment(path);
+        ASSERT_NE(segment, nullptr);
+        auto state = perf->PlaySegment(*segment, 0, 0);
+        ASSERT_TRUE(WaitPlayed(*output, 0.6));
+        perf->Stop(segment.get(), state.get(), 0, 0);
+        state = perf->PlaySegment(*segment, 0, 0);
+        ASSERT_TRUE(WaitPlayed(*output, 0.6));
+        perf->Stop(segment.get(), state.get(), 0, 0);
+    });
+    const auto onsets = rec.Onsets();
+    ASSERT_EQ(onsets.size(), 2u) << "the note sounds once for each start";
+    // 0.6 s apart, and a little more while the tune is made ready again.
+    EXPECT_GE(onsets[1] - onsets[0], 55u);
+    EXPECT_LE(onsets[1] - onsets[0], 160u);
+}
+
+// The music object on the real engine, with a look at its performance.
+
+class MusicOnTheEngineTest : public SdlMusicEngineTest {
+protected:
+    platform::MusicPerformance* perf = nullptr;
+    std::vector<QString> messages;
+    Music music{[this] { return std::make_unique<testing::ObservedEngine>(&perf); },
+                [this](const QString& text) { messages.push_back(text); }};
+};
+
+TEST_F(MusicOnTheEngineTest, TheTickPlaysAnEndedTuneAgain) {
+    const std::string path = TuneFile(MakeTune(250));
+    music.InitMusic();
+    music.LoadMusic(path);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(messages.empty());
+    ASSERT_NE(perf, nullptr);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 128);  // master volume 360
+
+    music.PlayMusic();
+    EXPECT_EQ(perf->IsPlaying(nullptr, nullptr), true);
+    ASSERT_TRUE(WaitFor([&] { return perf->IsPlaying(nullptr, nullptr) == false; }, 20000));
+    EXPECT_TRUE(music.TimerEnabled());
+    music.Timer_PlayMidi_Timer();
+    EXPECT_EQ(perf->IsPlaying(nullptr, nullptr), true);
+
+    music.StopMusic();
+    EXPECT_EQ(perf->IsPlaying(nullptr, nullptr), false);
+    EXPECT_FALSE(music.TimerEnabled());
+    music.CloseDown();
+}
+
+TEST_F(MusicOnTheEngineTest, WithoutADeviceTheGameGoesOnWithoutMusic) {
+    const std::string path = TuneFile(MakeTune(250));
+    ScopedEnv driver("SDL_AUDIODRIVER", "nosuchdriver");
+    music.InitMusic();
+    music.LoadMusic(path);
+    EXPECT_EQ(messages.size(), 1u);
+    music.PlayMusic();
+    EXPECT_TRUE(music.TimerEnabled());
+    music.Timer_PlayMidi_Timer();
+    music.StopMusic();
+    EXPECT_FALSE(music.TimerEnabled());
+    music.CloseDown();
+}
+
+}  // namespace
+}  // namespace vorla
