@@ -254,10 +254,11 @@ Signal Fail(double rate, int n) {
     return s;
 }
 
-// Scales to a peak of -1.2 dBFS (or less, so that no effect is much louder
-// than the others), fades both ends to silence and writes the 8-bit samples
-// (128 is silence) into a RIFF WAVE image.
-std::vector<uint8_t> ToWave(Signal s, int rate, double drive) {
+// Scales to the target peak (0.87 of full scale, -1.2 dBFS, for most
+// effects), or lower so that no effect is much louder than the others; fades
+// both ends to silence and writes the 8-bit samples (128 is silence) into a
+// RIFF WAVE image.
+std::vector<uint8_t> ToWave(Signal s, int rate, double drive, double target) {
     const int n = static_cast<int>(s.size());
     // Gentle soft clipping brings the level up without hard edges.
     double peak = 0.0;
@@ -272,7 +273,7 @@ std::vector<uint8_t> ToWave(Signal s, int rate, double drive) {
     for (double v : s) power += v * v;
     const double rms = std::sqrt(power / n) / peak;
     constexpr double kMaxRms = 0.34;
-    const double scale = 0.87 * 127.0 / peak * std::min(1.0, kMaxRms / (0.87 * rms));
+    const double scale = target * 127.0 / peak * std::min(1.0, kMaxRms / (target * rms));
 
     std::vector<uint8_t> out;
     out.reserve(44 + n + 1);
@@ -314,15 +315,17 @@ bool WriteSounds(const QString& dir) {
         double seconds;
         Signal (*make)(double, int);
         double drive;  // soft clipping: 1 barely any, 2 much
+        double peak = 0.87;  // of full scale; lower where resampling to the
+                             // output rate overshoots (bright, noisy effects)
     };
     const Effect effects[] = {
-        {101, 22050, 0.22, Grow, 1.4}, {102, 11025, 0.50, Remove, 1.6}, {103, 8904, 0.36, Miss, 1.6},
+        {101, 22050, 0.22, Grow, 1.4}, {102, 11025, 0.50, Remove, 1.6, 0.72}, {103, 8904, 0.36, Miss, 1.6},
         {104, 11025, 0.57, Alarm, 0.8}, {105, 11025, 1.87, Cheer, 1.3}, {106, 11025, 0.15, Change, 1.4},
         {107, 11025, 2.14, Fail, 1.2},
     };
     for (const Effect& e : effects) {
         const int n = static_cast<int>(std::lround(e.rate * e.seconds));
-        const std::vector<uint8_t> wave = ToWave(e.make(e.rate, n), e.rate, e.drive);
+        const std::vector<uint8_t> wave = ToWave(e.make(e.rate, n), e.rate, e.drive, e.peak);
         if (!WriteBytes(dir + QStringLiteral("/snd%1.wav").arg(e.id), wave)) return false;
     }
     return true;

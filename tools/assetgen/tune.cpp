@@ -201,7 +201,9 @@ Section SectionOf(int bar) { return static_cast<Section>(bar / 8); }
 
 void SetupTrack(Track& t, int program, int volume, int pan, int reverb, int chorus = 0) {
     t.program(program);
-    t.control(0, 7, volume);
+    // Four fifths of the mix level (about -2 dB) leaves headroom, so the
+    // synthesiser at full master volume never clips.
+    t.control(0, 7, volume * 4 / 5);
     t.control(0, 10, pan);
     t.control(0, 91, reverb);
     t.control(0, 93, chorus);
