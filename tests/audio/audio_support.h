@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "audio/bas_wave.h"
+#include "support/scoped_env.h"
 #include "platform/sound.h"
 
 namespace vorla::testing {
@@ -106,24 +107,7 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using ScopedEnv = vorla::test::ScopedEnv;
 
 // Sleeps in short steps until the condition holds or the time is up.
 inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {

@@ -2,6 +2,7 @@
 #include "platform/system.h"
 
 #include <gtest/gtest.h>
+#include "support/scoped_env.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,25 +32,7 @@ TEST(ProgramDirTest, IsTheFolderOfThisTestProgram) {
     }
 }
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using vorla::test::ScopedEnv;
 
 TEST(TempPathTest, EndsInTheSeparatorAndExists) {
     const std::string path = TempPath();

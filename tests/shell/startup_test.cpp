@@ -17,26 +17,11 @@
 #include "platform/assets.h"
 #include "platform/files.h"
 #include "shell/startup.h"
+#include "support/scoped_env.h"
 
 namespace vorla::test {
 namespace {
 
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 std::string UniqueInstanceName() {
     static std::atomic<int> n{0};
