@@ -64,8 +64,10 @@ std::string ProgramDir() {
 
 std::string TempPath() {
     // QDir::tempPath() is $TMPDIR when it is set, else /tmp, without the
-    // trailing separator.
+    // trailing separator; it is empty when $TMPDIR names no folder, and then
+    // the system's own temporary folder stands in.
     std::string path = QDir::tempPath().toStdString();
+    if (path.empty()) path = "/tmp";
     if (path.empty() || path.back() != '/') path.push_back('/');
     return path;
 }

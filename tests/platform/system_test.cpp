@@ -48,6 +48,9 @@ TEST(TempPathTest, FollowsTmpdir) {
         ScopedEnv env("TMPDIR", given);
         EXPECT_EQ(TempPath(), dir.path().toStdString() + "/") << given;
     }
+    // A $TMPDIR that names no folder: the system's own, never the root folder.
+    ScopedEnv missing("TMPDIR", dir.path().toStdString() + "/nosuch");
+    EXPECT_EQ(TempPath(), "/tmp/");
 }
 
 // Each test gets a runtime folder of its own for the lock file.
