@@ -43,9 +43,10 @@ GameState BoardWithHoles() {
     return s;
 }
 
-void BM_CountGroups_Random7(benchmark::State& state) {
+// A full 20 x 20 board of random colours: 7 colours, or 1 (one group).
+void BM_CountGroups(benchmark::State& state) {
     GameState s;
-    FillFull(s, 7);
+    FillFull(s, static_cast<int>(state.range(0)));
     int16_t n = 0;
     for (auto _ : state) {
         CountGroups(s, n);
@@ -53,23 +54,11 @@ void BM_CountGroups_Random7(benchmark::State& state) {
     }
     state.counters["groups"] = n;
 }
-BENCHMARK(BM_CountGroups_Random7);
+BENCHMARK(BM_CountGroups)->ArgName("colours")->Arg(7)->Arg(1);
 
-void BM_CountGroups_OneColour(benchmark::State& state) {
+void BM_FindGroup(benchmark::State& state) {
     GameState s;
-    FillFull(s, 1);
-    int16_t n = 0;
-    for (auto _ : state) {
-        CountGroups(s, n);
-        benchmark::DoNotOptimize(n);
-    }
-    state.counters["groups"] = n;
-}
-BENCHMARK(BM_CountGroups_OneColour);
-
-void BM_FindGroup_Random7(benchmark::State& state) {
-    GameState s;
-    FillFull(s, 7);
+    FillFull(s, static_cast<int>(state.range(0)));
     int16_t n = 0;
     for (auto _ : state) {
         FindGroup(s, 0.0f, 0.0f, n);
@@ -77,19 +66,7 @@ void BM_FindGroup_Random7(benchmark::State& state) {
     }
     state.counters["count"] = n;
 }
-BENCHMARK(BM_FindGroup_Random7);
-
-void BM_FindGroup_OneColour(benchmark::State& state) {
-    GameState s;
-    FillFull(s, 1);
-    int16_t n = 0;
-    for (auto _ : state) {
-        FindGroup(s, 0.0f, 0.0f, n);
-        benchmark::DoNotOptimize(n);
-    }
-    state.counters["count"] = n;
-}
-BENCHMARK(BM_FindGroup_OneColour);
+BENCHMARK(BM_FindGroup)->ArgName("colours")->Arg(7)->Arg(1);
 
 void BM_CountBalls(benchmark::State& state) {
     const GameState prepared = BoardWithHoles();

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 
 namespace vorla::platform {
 
@@ -25,7 +26,12 @@ void PictureBox::setBackColor(const QColor& colour) {
 void PictureBox::clear() {
     const QSize size = this->size();
     if (!picture_.isNull() && picture_.size() == size) {
-        image_ = picture_;  // shared until the first drawing detaches it
+        if (image_.size() == size && image_.format() == picture_.format() && image_.isDetached()) {
+            // Into the kept image itself: no new image for every frame.
+            std::memcpy(image_.bits(), picture_.constBits(), picture_.sizeInBytes());
+        } else {
+            image_ = picture_;  // shared until the first drawing detaches it
+        }
         return;
     }
     QImage fresh(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -79,58 +85,90 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
     syncSize();
 }
 
+namespace {
+
+// The pixel rows of one blit. Source and destination never overlap here (a
+// blit within one picture copies its source first), which lets the compiler
+// work on several pixels at a time.
+template <RasterOp Op>
+void BlitRows(uchar* dst, qsizetype dstStride, const uchar* src, qsizetype srcStride, int w,
+              int h) {
+    constexpr uint32_t kOpaque = 0xff000000u;
+    for (int row = 0; row < h; ++row) {
+        auto* __restrict d = reinterpret_cast<uint32_t*>(dst + row * dstStride);
+        const auto* __restrict s = reinterpret_cast<const uint32_t*>(src + row * srcStride);
+        for (int i = 0; i < w; ++i) {
+            if constexpr (Op == RasterOp::SrcCopy) d[i] = s[i] | kOpaque;
+            else if constexpr (Op == RasterOp::SrcAnd) d[i] = (d[i] & s[i]) | kOpaque;
+            else d[i] = d[i] | s[i] | kOpaque;
+        }
+    }
+}
+
+}  // namespace
+
 bool BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, int sy,
             RasterOp op) {
-    if (dst.isNull() || src.isNull() || w <= 0 || h <= 0) return false;
-    if (dst.format() != QImage::Format_RGB32 && dst.format() != QImage::Format_ARGB32)
-        dst = dst.convertToFormat(QImage::Format_RGB32);
+    // Every ball of every frame comes through here: each property of the two
+    // pictures is asked once.
+    if (w <= 0 || h <= 0) return false;
+    const auto opaque32 = [](QImage::Format f) {
+        return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32;
+    };
+    if (dst.isNull() || src.isNull()) return false;
+    if (!opaque32(dst.format())) dst = dst.convertToFormat(QImage::Format_RGB32);
     const QImage* from = &src;
     QImage converted;
-    if (src.format() != QImage::Format_RGB32 && src.format() != QImage::Format_ARGB32) {
+    const QImage::Format srcFormat = src.format();
+    if (!opaque32(srcFormat)) {
         converted = src.convertToFormat(QImage::Format_RGB32);
         from = &converted;
-    } else if (&src == &dst || src.constBits() == dst.constBits()) {
+    } else if (&src == &dst) {
         // A copy within one picture reads the source as it was before.
         converted = src.copy();
         from = &converted;
     }
+    const int fromW = from->width(), fromH = from->height();
+    const int dstW = dst.width(), dstH = dst.height();
+
     // Clip against the source and the destination.
     if (sx < 0) { x -= sx; w += sx; sx = 0; }
     if (sy < 0) { y -= sy; h += sy; sy = 0; }
     if (x < 0) { sx -= x; w += x; x = 0; }
     if (y < 0) { sy -= y; h += y; y = 0; }
-    w = std::min({w, from->width() - sx, dst.width() - x});
-    h = std::min({h, from->height() - sy, dst.height() - y});
+    w = std::min({w, fromW - sx, dstW - x});
+    h = std::min({h, fromH - sy, dstH - y});
     if (w <= 0 || h <= 0) return false;
 
-    // Whole-picture copy of an equal-sized picture: share it.
-    if (op == RasterOp::SrcCopy && x == 0 && y == 0 && sx == 0 && sy == 0 &&
-        w == dst.width() && h == dst.height() && from->size() == dst.size() && from == &src &&
-        src.format() == QImage::Format_RGB32 && dst.format() == QImage::Format_RGB32) {
-        dst = src;
+    // Whole-picture copy of an equal-sized opaque picture: one block copy
+    // into the kept image, or share the picture when the kept image is
+    // shared itself (it would have to be copied before drawing anyway).
+    if (op == RasterOp::SrcCopy && from == &src && x == 0 && y == 0 && sx == 0 && sy == 0 &&
+        w == dstW && h == dstH && fromW == dstW && fromH == dstH &&
+        srcFormat == QImage::Format_RGB32 && dst.format() == QImage::Format_RGB32) {
+        if (dst.isDetached() && dst.bytesPerLine() == src.bytesPerLine())
+            std::memcpy(dst.bits(), src.constBits(), src.sizeInBytes());
+        else
+            dst = src;
         return true;
     }
 
-    constexpr uint32_t kOpaque = 0xff000000u;
-    // One detach and one address computation per blit, not per row.
-    uchar* dstBits = dst.bits();
+    uchar* dstBits = dst.bits();  // detaches a shared picture, once
     const uchar* srcBits = from->constBits();
     const qsizetype dstStride = dst.bytesPerLine();
     const qsizetype srcStride = from->bytesPerLine();
-    for (int row = 0; row < h; ++row) {
-        const auto* s = reinterpret_cast<const uint32_t*>(srcBits + (sy + row) * srcStride) + sx;
-        auto* d = reinterpret_cast<uint32_t*>(dstBits + (y + row) * dstStride) + x;
-        switch (op) {
-        case RasterOp::SrcCopy:
-            for (int i = 0; i < w; ++i) d[i] = s[i] | kOpaque;
-            break;
-        case RasterOp::SrcAnd:
-            for (int i = 0; i < w; ++i) d[i] = (d[i] & s[i]) | kOpaque;
-            break;
-        case RasterOp::SrcPaint:
-            for (int i = 0; i < w; ++i) d[i] = d[i] | s[i] | kOpaque;
-            break;
-        }
+    dstBits += y * dstStride + x * 4;
+    srcBits += sy * srcStride + sx * 4;
+    switch (op) {
+    case RasterOp::SrcCopy:
+        BlitRows<RasterOp::SrcCopy>(dstBits, dstStride, srcBits, srcStride, w, h);
+        break;
+    case RasterOp::SrcAnd:
+        BlitRows<RasterOp::SrcAnd>(dstBits, dstStride, srcBits, srcStride, w, h);
+        break;
+    case RasterOp::SrcPaint:
+        BlitRows<RasterOp::SrcPaint>(dstBits, dstStride, srcBits, srcStride, w, h);
+        break;
     }
     return true;
 }
