@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/picture_box.h"
+#include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/ticks.h"
 #include "shared/game_state.h"
@@ -40,6 +41,28 @@ public:
     void ShowStatus();
     // End of a game: empty figures; information box, board and banner hidden.
     void HideGameView();
+
+    // The intro animations of a new deal: the balls of the used area come on
+    // screen and grow to full size, each in its own pattern. PlayIntro runs
+    // the one with this index (0..10); any other index plays nothing.
+    void PlayIntro(int16_t index);
+    void IntroAll();
+    void IntroRowsUp();
+    void IntroRowsDown();
+    void IntroColsRight();
+    void IntroColsLeft();
+    void IntroRandom();
+    void IntroByColour();
+    void IntroDiagUpRight();
+    void IntroDiagUpLeft();
+    void IntroDiagDownRight();
+    void IntroDiagDownLeft();
+
+    // Plays sound effect id with flags; set by the program (nothing plays
+    // while it is empty). Callers test SoundOn first.
+    std::function<void(int16_t id, uint32_t flags)> PlayWave;
+    // The random source of the shuffled intro.
+    platform::RandomSource* Random = nullptr;
 
     // Where the screen's twips per pixel come from (the screen by default).
     std::function<platform::TwipsPerPixel()> TwipsSource = platform::ScreenTwipsPerPixel;

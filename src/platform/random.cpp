@@ -9,11 +9,6 @@
 
 namespace vorla::platform {
 
-int32_t RandomSource::Range(int32_t count, int32_t low) {
-    const double value = std::floor(Next() * static_cast<double>(count));
-    return static_cast<int32_t>(static_cast<int64_t>(value) + low);
-}
-
 TimeSeededRandom::TimeSeededRandom() { SeedFromTimeOfDay(); }
 
 TimeSeededRandom::TimeSeededRandom(uint64_t seed) { Seed(seed); }

@@ -1,6 +1,8 @@
-// The one source of chance: uniform values in [0, 1).
+// The one source of chance: uniform values in [0, 1). The interface needs no
+// library, so the game rules draw from it too.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -13,7 +15,10 @@ public:
     // A uniform value in [0, 1).
     virtual double Next() = 0;
     // floor(Next() * count) + low: a whole number from low to low + count - 1.
-    int32_t Range(int32_t count, int32_t low = 0);
+    int32_t Range(int32_t count, int32_t low = 0) {
+        const double value = std::floor(Next() * static_cast<double>(count));
+        return static_cast<int32_t>(static_cast<int64_t>(value) + low);
+    }
 };
 
 // The program's generator, seeded once from the time of day.
