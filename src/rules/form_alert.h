@@ -1,0 +1,60 @@
+// The sudden-event announcement: a small modal window over a metal frame,
+// red text on its black panel, closed only by its close box.
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+#include <cstdint>
+#include <string>
+
+#include "platform/random.h"
+#include "shared/game_state.h"
+
+class QKeyEvent;
+class QLabel;
+
+namespace vorla {
+
+// floor(tppY * 11 / 15): the announcement's font size in points.
+int AlertFontPoints(int32_t tppY);
+
+// The announcement of the sudden event EventType: the head line, a line
+// break, then the body built from EventNum and EventImg. Kinds 2 to 5 draw
+// their reference number from `random` (one value); other kinds draw
+// nothing. Empty for a kind outside 1..7.
+std::string AlertText(const GameState& state, platform::RandomSource& random);
+
+// No Q_OBJECT: the window has no signals or slots of its own, and the
+// Qt-free rules library lists this header among its own.
+class Form_Alert : public QDialog {
+public:
+    // Builds the window and loads it: the text is written (and the random
+    // number drawn) here, once.
+    Form_Alert(const GameState& state, platform::RandomSource& random, const QIcon& mainIcon,
+               QWidget* parent = nullptr);
+
+    // Sizes the window, takes the main window's icon, places the label and
+    // writes its text.
+    void SetupAlert();
+
+    QLabel* Lab_Alert = nullptr;
+
+protected:
+    // Closing hands the borrowed icon back; it never refuses.
+    void done(int result) override;
+    // The window has no buttons: Escape and Enter do nothing.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Form_Load();
+
+    const GameState& state_;
+    platform::RandomSource& random_;
+    QIcon mainIcon_;
+};
+
+// Shows the announcement modally, without an owner, centred on the screen;
+// returns once the player has closed it.
+void ShowAlert(const GameState& state, platform::RandomSource& random, const QIcon& icon);
+
+}  // namespace vorla
