@@ -1,0 +1,60 @@
+// The free-mode set-up dialog: the board's width and height, the number of
+// colours and the record challenge, chosen before every free game.
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+#include <array>
+
+#include "shared/game_state.h"
+
+class QCheckBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace vorla {
+
+class Form_FreeMode : public QDialog {
+    Q_OBJECT
+
+public:
+    // Builds the dialog and loads it from the stored free-mode settings.
+    Form_FreeMode(GameState& state, const QIcon& mainIcon, QWidget* parent = nullptr);
+
+    // Stores the choice, marks the dialog confirmed and closes it.
+    void Cmd_Ok_Click();
+    // Closes the dialog; nothing is stored.
+    void Cmd_Cancel_Click();
+
+    QLabel* Lab_Msg = nullptr;
+    QGroupBox* Frame_Width = nullptr;
+    QGroupBox* Frame_Height = nullptr;
+    QGroupBox* Frame_Img = nullptr;
+    std::array<QRadioButton*, 17> Opt_Width{};   // "4" to "20"
+    std::array<QRadioButton*, 17> Opt_Height{};  // "4" to "20"
+    std::array<QRadioButton*, 5> Opt_Img{};      // "3" to "7"
+    QCheckBox* Chk_Record = nullptr;
+    QPushButton* Cmd_OK = nullptr;
+    QPushButton* Cmd_Cancel = nullptr;
+
+protected:
+    // Every way of closing hands the borrowed icon back; none is refused.
+    void done(int result) override;
+    // Escape presses nothing; Enter presses only the button with the focus.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Form_Load();
+
+    GameState& state_;
+    QIcon mainIcon_;
+};
+
+// Shows the dialog modally, centred on the screen; returns once it has
+// closed. FreeOk is true afterwards only when the player pressed OK.
+void ShowFreeModeDialog(GameState& state, const QIcon& icon, QWidget* parent = nullptr);
+
+}  // namespace vorla
