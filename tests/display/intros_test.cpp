@@ -1,0 +1,446 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "display/form_main.h"
+#include "platform/random.h"
+#include "platform/ticks.h"
+#include "shared/game_state.h"
+
+namespace vorla::test {
+namespace {
+
+// Delay waits right after DrawBoard, so each wait closes one frame; the board
+// at that moment shows what the frame drew (each ball already stepped once).
+class FramePump final : public platform::EventPump {
+public:
+    FramePump(platform::ManualTicks& ticks, const GameState& state)
+        : ticks_(ticks), state_(state) {}
+    void DoEvents() override {}
+    void WaitEvents(uint32_t maxMs) override {
+        waits.push_back(maxMs);
+        boards.push_back(state_.Board);
+        ticks_.Advance(maxMs);
+        if (afterFrame) afterFrame(static_cast<int>(boards.size()));
+    }
+    std::vector<uint32_t> waits;
+    std::vector<BoardGrid> boards;  // boards[f - 1]: after frame f
+    std::function<void(int frame)> afterFrame;
+
+private:
+    platform::ManualTicks& ticks_;
+    const GameState& state_;
+};
+
+// The program's generator, counting what it hands out.
+class CountingRandom final : public platform::RandomSource {
+public:
+    double Next() override {
+        ++drawn;
+        return inner.Next();
+    }
+    platform::TimeSeededRandom inner{20261227};
+    size_t drawn = 0;
+};
+
+struct Sound {
+    int frame;  // 1-based frame in which it was played
+    int16_t id;
+    uint32_t flags;
+    int stageSum;  // of the used area when it was played
+};
+
+class IntroTest : public ::testing::Test {
+protected:
+    GameState state;
+    platform::ManualTicks ticks{5000};
+    FramePump pump{ticks, state};
+    Form_Main form{state, ticks, pump};
+    CountingRandom random;
+    std::vector<Sound> sounds;
+    BoardGrid dealt{};
+
+    IntroTest() {
+        form.TwipsSource = [] { return platform::TwipsPerPixel{15, 15}; };
+        form.InitLayout();
+        form.Random = &random;
+        form.PlayWave = [this](int16_t id, uint32_t flags) {
+            sounds.push_back({Frames() + 1, id, flags, StageSum(state.Board)});
+        };
+        state.SoundOn = true;
+    }
+
+    bool Used(int x, int y) const { return x <= state.MaxX && y <= state.MaxY; }
+
+    // A board as the deal leaves it: small still balls in the used area, and
+    // leftovers of a bigger earlier board around it.
+    void Deal(int32_t maxX, int32_t maxY, int16_t imgNum,
+              const std::function<int16_t(int, int)>& colour = nullptr) {
+        state.MaxX = maxX;
+        state.MaxY = maxY;
+        state.ImgNum = imgNum;
+        for (int x = 0; x < kBoardColumns; ++x)
+            for (int y = 0; y < kBoardRows; ++y)
+                state.Board[x][y] =
+                    Used(x, y) ? BoardCell{kTrue, 0, 0, 0,
+                                           colour ? colour(x, y)
+                                                  : static_cast<int16_t>((3 * x + 5 * y) % imgNum)}
+                               : BoardCell{kTrue, kTrue, 2, 3, static_cast<int16_t>((x + y) % 7)};
+        dealt = state.Board;
+    }
+
+    void Restart() {
+        pump.waits.clear();
+        pump.boards.clear();
+        sounds.clear();
+    }
+
+    int Frames() const { return static_cast<int>(pump.boards.size()); }
+
+    int StageSum(const BoardGrid& board) const {
+        int sum = 0;
+        for (int x = 0; x <= state.MaxX; ++x)
+            for (int y = 0; y <= state.MaxY; ++y) sum += board[x][y].Stage;
+        return sum;
+    }
+
+    std::vector<int> SoundFrames() const {
+        std::vector<int> frames;
+        for (const Sound& s : sounds) frames.push_back(s.frame);
+        return frames;
+    }
+
+    // Each sound is effect 101, played before its frame is drawn.
+    void ExpectGrowSounds() const {
+        for (const Sound& s : sounds) {
+            EXPECT_EQ(s.id, 101);
+            EXPECT_EQ(s.flags, 1u);
+            const BoardGrid& before = s.frame == 1 ? dealt : pump.boards[s.frame - 2];
+            EXPECT_EQ(s.stageSum, StageSum(before)) << "sound after the drawing of frame " << s.frame;
+        }
+    }
+
+    // The frame in which each used cell first shows, checking that it then
+    // grows one size per frame (drawn at 0, 1, 2, 3, 4) and stays on; 0 for a
+    // cell that never showed.
+    std::vector<std::vector<int>> Appearances() const {
+        std::vector<std::vector<int>> first(state.MaxX + 1, std::vector<int>(state.MaxY + 1, 0));
+        for (int x = 0; x <= state.MaxX; ++x) {
+            for (int y = 0; y <= state.MaxY; ++y) {
+                for (int f = 1; f <= Frames(); ++f) {
+                    const BoardCell& cell = pump.boards[f - 1][x][y];
+                    if (first[x][y] == 0 && cell.Occupied != kTrue) continue;
+                    if (first[x][y] == 0) first[x][y] = f;
+                    const int stage = std::min(4, f - first[x][y] + 1);
+                    if (cell.Occupied != kTrue || cell.Stage != stage) {
+                        ADD_FAILURE() << "cell " << x << "," << y << " after frame " << f
+                                      << ": occupied " << cell.Occupied << " stage " << cell.Stage
+                                      << ", expected stage " << stage;
+                        return first;
+                    }
+                }
+            }
+        }
+        return first;
+    }
+
+    // How many balls first show in each frame.
+    std::vector<int> NewBallsPerFrame() const {
+        std::vector<int> counts(Frames(), 0);
+        for (const auto& column : Appearances())
+            for (int f : column)
+                if (f > 0) ++counts[f - 1];
+        return counts;
+    }
+
+    void ExpectFullSizeBoard() const {
+        for (int x = 0; x < kBoardColumns; ++x) {
+            for (int y = 0; y < kBoardRows; ++y) {
+                const BoardCell expected =
+                    Used(x, y) ? BoardCell{kTrue, 0, 0, 4, dealt[x][y].Colour} : dealt[x][y];
+                ASSERT_EQ(state.Board[x][y], expected) << "cell " << x << "," << y;
+            }
+        }
+    }
+
+    void ExpectFrameWaits(int frames) const {
+        EXPECT_EQ(pump.waits, std::vector<uint32_t>(frames, 50));
+    }
+};
+
+// Sound at odd sweep frames, then at the first, third and fifth closing frame.
+std::vector<int> SweepSounds(int sweepFrames) {
+    std::vector<int> frames;
+    for (int f = 1; f <= sweepFrames; f += 2) frames.push_back(f);
+    for (int t : {1, 3, 5}) frames.push_back(sweepFrames + t);
+    return frames;
+}
+
+std::vector<int> ColourSounds(int colours) {
+    std::vector<int> frames;
+    for (int c = 0; c < colours; ++c)
+        for (int t : {1, 3, 5}) frames.push_back(5 * c + t);
+    return frames;
+}
+
+// ---- every intro by its index, on a board wider than high ----
+
+constexpr int kX = 7;  // MaxX
+constexpr int kY = 4;  // MaxY
+constexpr int kColours = 4;
+
+struct IntroCase {
+    int16_t index;
+    const char* name;
+    int frames;
+    // The frame in which a cell first shows; empty for the shuffled order.
+    std::function<int(int x, int y, int colour)> appears;
+};
+
+const IntroCase kIntros[] = {
+    {0, "All", 5, [](int, int, int) { return 1; }},
+    {1, "RowsUp", kY + 6, [](int, int y, int) { return kY - y + 1; }},
+    {2, "RowsDown", kY + 6, [](int, int y, int) { return y + 1; }},
+    {3, "ColsRight", kX + 6, [](int x, int, int) { return x + 1; }},
+    {4, "ColsLeft", kX + 6, [](int x, int, int) { return kX - x + 1; }},
+    {5, "Random", kX + 6, nullptr},
+    {6, "ByColour", 5 * kColours, [](int, int, int c) { return 5 * c + 1; }},
+    {7, "DiagUpRight", kX + kY + 6, [](int x, int y, int) { return x - y + kY + 1; }},
+    {8, "DiagUpLeft", kX + kY + 6, [](int x, int y, int) { return kX + kY - x - y + 1; }},
+    {9, "DiagDownRight", kX + kY + 6, [](int x, int y, int) { return x + y + 1; }},
+    {10, "DiagDownLeft", kX + kY + 6, [](int x, int y, int) { return kX - x + y + 1; }},
+};
+
+class EveryIntro : public IntroTest,
+                   public ::testing::WithParamInterface<std::tuple<IntroCase, bool>> {};
+
+TEST_P(EveryIntro, BringsEachBallOnInItsFrameAndEndsAtFullSize) {
+    const auto& [intro, soundOn] = GetParam();
+    Deal(kX, kY, kColours);
+    state.SoundOn = soundOn;
+    form.PlayIntro(intro.index);
+
+    ASSERT_EQ(Frames(), intro.frames);
+    ExpectFrameWaits(intro.frames);
+    const auto first = Appearances();
+    if (intro.appears) {
+        for (int x = 0; x <= kX; ++x)
+            for (int y = 0; y <= kY; ++y)
+                EXPECT_EQ(first[x][y], intro.appears(x, y, dealt[x][y].Colour))
+                    << "cell " << x << "," << y;
+        EXPECT_EQ(random.drawn, 0u);
+    } else {
+        // Runs of min(MaxX, MaxY) + 1 = 5 cells, one per sweep frame.
+        std::vector<int> runs(kX + 1, kY + 1);
+        runs.resize(intro.frames, 0);
+        EXPECT_EQ(NewBallsPerFrame(), runs);
+        EXPECT_EQ(random.drawn, 44u * (kX + 1) * (kY + 1));
+    }
+    const std::vector<int> expectedSounds = intro.index == 6 ? ColourSounds(kColours)
+                                                             : SweepSounds(intro.frames - 5);
+    EXPECT_EQ(SoundFrames(), soundOn ? expectedSounds : std::vector<int>{});
+    ExpectGrowSounds();
+    ExpectFullSizeBoard();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intros, EveryIntro, ::testing::Combine(::testing::ValuesIn(kIntros), ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "Sound" : "Silent");
+    });
+
+TEST_F(IntroTest, IndexOutsideTheTablePlaysNothing) {
+    Deal(9, 9, 5);
+    for (int16_t index : {int16_t{-1}, int16_t{11}, int16_t{32767}, int16_t{-32768}}) {
+        form.PlayIntro(index);
+        EXPECT_EQ(Frames(), 0) << index;
+        EXPECT_TRUE(sounds.empty()) << index;
+        EXPECT_EQ(state.Board, dealt) << index;
+    }
+}
+
+TEST_F(IntroTest, SoundSwitchedDuringTheRunCountsFromTheNextSoundFrame) {
+    Deal(9, 9, 5);
+    pump.afterFrame = [this](int frame) {
+        if (frame == 2) state.SoundOn = false;
+        if (frame == 6) state.SoundOn = true;
+    };
+    form.IntroRowsUp();
+    ASSERT_EQ(Frames(), 15);
+    // Rows frames 1..10 sound at 1, 3, 5, 7, 9; closing frames at 11, 13, 15.
+    EXPECT_EQ(SoundFrames(), (std::vector<int>{1, 7, 9, 11, 13, 15}));
+    const auto first = Appearances();
+    for (int x = 0; x <= 9; ++x) EXPECT_EQ(first[x][9], 1);  // the bottom row first
+    ExpectFullSizeBoard();
+}
+
+// ---- colour by colour ----
+
+TEST_F(IntroTest, ByColourGivesAColourWithoutBallsItsFramesAllTheSame) {
+    Deal(5, 5, 3, [](int x, int) { return static_cast<int16_t>(x % 2 == 0 ? 0 : 2); });
+    form.IntroByColour();
+    ASSERT_EQ(Frames(), 15);
+    ExpectFrameWaits(15);
+    EXPECT_EQ(SoundFrames(), (std::vector<int>{1, 3, 5, 6, 8, 10, 11, 13, 15}));
+    ExpectGrowSounds();
+    // Colour 0 is full grown after frame 4; nothing changes until colour 2.
+    for (int f = 5; f <= 10; ++f) EXPECT_EQ(pump.boards[f - 1], pump.boards[3]) << f;
+    EXPECT_EQ(NewBallsPerFrame(),
+              (std::vector<int>{18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18, 0, 0, 0, 0}));
+    ExpectFullSizeBoard();
+}
+
+// ---- the shuffled order ----
+
+TEST_F(IntroTest, ShuffledOrderBringsEveryBallOnOnceWhateverTheValues) {
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        Restart();
+        random.inner.Seed(seed);
+        random.drawn = 0;
+        Deal(3, 19, 7);
+        form.IntroRandom();
+        ASSERT_EQ(Frames(), 25);
+        std::vector<int> runs(20, 4);
+        runs.resize(25, 0);
+        EXPECT_EQ(NewBallsPerFrame(), runs);
+        EXPECT_EQ(random.drawn, 44u * 80u);
+        EXPECT_EQ(SoundFrames(), SweepSounds(20));
+        ExpectFullSizeBoard();
+    }
+    for (double value : {0.0, 0.999999}) {  // the same end of the range every time
+        SCOPED_TRACE(value);
+        Restart();
+        platform::ScriptedRandom scripted({value});
+        form.Random = &scripted;
+        Deal(3, 19, 7);
+        form.IntroRandom();
+        ASSERT_EQ(Frames(), 25);
+        EXPECT_EQ(scripted.Drawn(), 44u * 80u);
+        std::vector<int> runs(20, 4);
+        runs.resize(25, 0);
+        EXPECT_EQ(NewBallsPerFrame(), runs);
+        ExpectFullSizeBoard();
+    }
+}
+
+// Values that make every draw name its own entry (floor(u * cells) = j)
+// leave the cells in reading order; `last` replaces the very last draw.
+std::vector<double> SelfSwaps(int cells, std::vector<double> last = {}) {
+    std::vector<double> values;
+    for (int pass = 0; pass < 44; ++pass)
+        for (int j = 0; j < cells; ++j) values.push_back((j + 0.5) / cells);
+    if (!last.empty()) values.back() = last.front();
+    return values;
+}
+
+TEST_F(IntroTest, UnshuffledOrderRunsInReadingOrderInRunsOfTheShorterSide) {
+    struct Board {
+        int32_t maxX, maxY;
+    };
+    for (const Board b : {Board{3, 19}, Board{7, 4}, Board{19, 3}, Board{5, 5}}) {
+        const int cells = (b.maxX + 1) * (b.maxY + 1);
+        const int run = std::min(b.maxX, b.maxY) + 1;
+        for (bool withSource : {true, false}) {  // no source: no shuffle
+            SCOPED_TRACE(testing::Message() << b.maxX << "x" << b.maxY << " source " << withSource);
+            Restart();
+            platform::ScriptedRandom scripted(SelfSwaps(cells));
+            form.Random = withSource ? &scripted : nullptr;
+            Deal(b.maxX, b.maxY, 4);
+            form.IntroRandom();
+            ASSERT_EQ(Frames(), std::max(b.maxX, b.maxY) + 6);
+            const auto first = Appearances();
+            for (int x = 0; x <= b.maxX; ++x)
+                for (int y = 0; y <= b.maxY; ++y)
+                    ASSERT_EQ(first[x][y], (y * (b.maxX + 1) + x) / run + 1)
+                        << "cell " << x << "," << y;
+            ExpectFullSizeBoard();
+        }
+    }
+}
+
+TEST_F(IntroTest, LastDrawOfTheLastPassSwapsTheLastEntry) {
+    // 4 x 20: draw 0 for j = 79 swaps the first and the last cell.
+    platform::ScriptedRandom scripted(SelfSwaps(80, {0.0}));
+    form.Random = &scripted;
+    Deal(3, 19, 4);
+    form.IntroRandom();
+    EXPECT_EQ(scripted.Drawn(), 44u * 80u);
+    const auto first = Appearances();
+    EXPECT_EQ(first[3][19], 1);
+    EXPECT_EQ(first[0][0], 20);
+    EXPECT_EQ(first[2][19], 20);
+    EXPECT_EQ(first[1][0], 1);
+}
+
+// ---- the diagonal fronts on boards of several shapes ----
+
+struct DiagonalBoard {
+    const char* name;
+    int32_t maxX, maxY;
+    std::vector<int> lines;  // balls of each sweep frame
+};
+
+const DiagonalBoard kDiagonalBoards[] = {
+    {"Level10x10", 9, 9, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+    {"Wide8x5", 7, 4, {1, 2, 3, 4, 5, 5, 5, 5, 4, 3, 2, 1}},
+    {"Tall4x20", 3, 19, {1, 2, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 3, 2, 1}},
+    {"Small4x4", 3, 3, {1, 2, 3, 4, 3, 2, 1}},
+};
+
+struct DiagonalMember {
+    const char* name;
+    void (Form_Main::*run)();
+    bool startRight, startBottom;  // the corner the front starts from
+};
+
+const DiagonalMember kDiagonalMembers[] = {
+    {"UpRight", &Form_Main::IntroDiagUpRight, false, true},
+    {"UpLeft", &Form_Main::IntroDiagUpLeft, true, true},
+    {"DownRight", &Form_Main::IntroDiagDownRight, false, false},
+    {"DownLeft", &Form_Main::IntroDiagDownLeft, true, false},
+};
+
+class DiagonalIntro
+    : public IntroTest,
+      public ::testing::WithParamInterface<std::tuple<DiagonalBoard, DiagonalMember>> {};
+
+TEST_P(DiagonalIntro, FrontRunsFromCornerToCornerOneLinePerFrame) {
+    const auto& [board, member] = GetParam();
+    Deal(board.maxX, board.maxY, 6);
+    (form.*member.run)();
+
+    const int sweep = static_cast<int>(board.lines.size());
+    ASSERT_EQ(sweep, board.maxX + board.maxY + 1);
+    ASSERT_EQ(Frames(), sweep + 5);
+    ExpectFrameWaits(sweep + 5);
+    std::vector<int> perFrame = board.lines;
+    perFrame.resize(sweep + 5, 0);
+    EXPECT_EQ(NewBallsPerFrame(), perFrame);
+
+    const int startX = member.startRight ? board.maxX : 0;
+    const int startY = member.startBottom ? board.maxY : 0;
+    const auto first = Appearances();
+    EXPECT_EQ(first[startX][startY], 1);
+    EXPECT_EQ(first[board.maxX - startX][board.maxY - startY], sweep);
+
+    EXPECT_EQ(SoundFrames(), SweepSounds(sweep));
+    ExpectGrowSounds();
+    ExpectFullSizeBoard();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DiagonalIntro,
+                         ::testing::Combine(::testing::ValuesIn(kDiagonalBoards),
+                                            ::testing::ValuesIn(kDiagonalMembers)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace vorla::test
