@@ -1,0 +1,310 @@
+// The score table window: where a new result goes, the name box, the caption,
+// and what is saved when the window closes.
+#include "records/form_table.h"
+
+#include "platform/message_box_answerer.h"
+#include "records/records_support.h"
+#include "records/score_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <ostream>
+#include <vector>
+
+namespace vorla {
+namespace {
+
+using testing::Bytes;
+using testing::EmptyRowBytes;
+using testing::ModalDriver;
+using testing::PressKey;
+using testing::ReadBytes;
+using testing::ScratchDir;
+using testing::TypeText;
+using testing::WriteBytes;
+
+const QColor kRgbRed(255, 0, 0);
+
+// A table holding the scores given, best first, rows named "r0" to "r9".
+ScoreTable TableOf(const std::vector<int32_t>& scores) {
+    ScoreTable t;
+    for (int r = 0; r < kRecordRows; ++r) {
+        const int32_t s = r < static_cast<int>(scores.size()) ? scores[r] : 0;
+        if (s > 0) t[r] = {PaddedName("r" + std::to_string(r)), s, static_cast<int16_t>(r), 2};
+    }
+    return t;
+}
+
+std::vector<int32_t> ScoresOf(const ScoreTable& t) {
+    std::vector<int32_t> out;
+    for (const ScoreRecord& r : t) out.push_back(r.Score);
+    return out;
+}
+
+bool IsRed(const QLabel* label) {
+    return label->autoFillBackground() && label->palette().color(QPalette::Window) == kRgbRed;
+}
+
+class TableWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state.RecordDir = dir.Path();
+        state.RecordFile = dir.File("LEVEL.HST");
+    }
+    // A result of the game that just ended, for insert mode.
+    void Result(int32_t score, int16_t balls, int16_t level) {
+        state.NewRecord = true;
+        state.Score = score;
+        state.BallNum = balls;
+        state.Level = level;
+    }
+
+    ScratchDir dir;
+    GameState state;
+    ScoreTableMemory memory;
+};
+
+struct InsertCase {
+    const char* label;
+    std::vector<int32_t> before;
+    int32_t score;
+    std::vector<int32_t> after;
+    int highlight;  // -1: nothing entered
+};
+
+void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.label; }
+
+class InsertPlacement : public TableWindow, public ::testing::WithParamInterface<InsertCase> {};
+
+TEST_P(InsertPlacement, EntersTheResultBelowEqualScoresAndPaintsItsNameRed) {
+    const InsertCase& c = GetParam();
+    state.Record = TableOf(c.before);
+    const ScoreTable before = state.Record;
+    Result(c.score, 4, 3);
+    Form_Table form(state, memory, QIcon());
+
+    EXPECT_EQ(ScoresOf(state.Record), c.after);
+    for (int r = 0; r < kRecordRows; ++r) EXPECT_EQ(IsRed(form.Lab_Name(r)), r == c.highlight) << "row " << r;
+    if (c.highlight < 0) {
+        EXPECT_EQ(state.Record, before);
+        return;
+    }
+    EXPECT_EQ(memory.HighlightRow, c.highlight);
+    EXPECT_EQ(state.Record[c.highlight], (ScoreRecord{"Player  ", c.score, 4, 3}));
+    // The rows above stay, the rows below move down by one.
+    for (int r = 0; r < c.highlight; ++r) EXPECT_EQ(state.Record[r], before[r]) << "row " << r;
+    for (int r = c.highlight + 1; r < kRecordRows; ++r) EXPECT_EQ(state.Record[r], before[r - 1]) << "row " << r;
+}
+
+const std::vector<int32_t> kFull{500, 400, 400, 300, 200, 100, 90, 80, 70, 50};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InsertPlacement,
+    ::testing::Values(
+        InsertCase{"new_best", kFull, 600, {600, 500, 400, 400, 300, 200, 100, 90, 80, 70}, 0},
+        InsertCase{"equal_goes_below_all_equals", kFull, 400, {500, 400, 400, 400, 300, 200, 100, 90, 80, 70}, 3},
+        InsertCase{"between", kFull, 250, {500, 400, 400, 300, 250, 200, 100, 90, 80, 70}, 4},
+        InsertCase{"just_beats_row_9", kFull, 51, {500, 400, 400, 300, 200, 100, 90, 80, 70, 51}, 9},
+        InsertCase{"equal_to_row_9_earns_nothing", kFull, 50, kFull, -1},
+        InsertCase{"empty_table", {}, 10, {10, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+        InsertCase{"below_the_only_equal", {10}, 10, {10, 10, 0, 0, 0, 0, 0, 0, 0, 0}, 1}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(TableWindow, InsertModeHidesEmptyFiguresAndAFreeTablesLevels) {
+    state.Record = TableOf({300});
+    state.Record[0].Level = 0;  // a free-mode table
+    Result(200, 0, 0);
+    Form_Table form(state, memory, QIcon());
+    EXPECT_EQ(form.Lab_Name(1)->text(), "Player  ");
+    EXPECT_EQ(form.Lab_Time(1)->text(), "200");
+    EXPECT_EQ(form.Lab_ball(1)->text(), "0");
+    EXPECT_EQ(form.Lab_Level(0)->text(), "");
+    EXPECT_EQ(form.Lab_Level(1)->text(), "");
+    for (QLabel* l : {form.Lab_Name(2), form.Lab_Time(2), form.Lab_ball(2), form.Lab_Level(2)})
+        EXPECT_EQ(l->text().trimmed(), "");
+}
+
+TEST_F(TableWindow, ViewModeShowsLevelZeroAndBlanksEmptyRows) {
+    state.Record = TableOf({300, 200});
+    state.Record[1].Level = 0;
+    Form_Table form(state, memory, QIcon());
+    EXPECT_EQ(form.Lab_Name(0)->text(), "r0      ");
+    EXPECT_EQ(form.Lab_Time(0)->text(), "300");
+    EXPECT_EQ(form.Lab_ball(1)->text(), "1");
+    EXPECT_EQ(form.Lab_Level(1)->text(), "0");
+    EXPECT_EQ(form.Lab_Time(2)->text(), "");
+    EXPECT_EQ(form.Lab_Level(2)->text(), "");
+    for (int r = 0; r < kRecordRows; ++r) EXPECT_FALSE(IsRed(form.Lab_Name(r)));
+}
+
+TEST_F(TableWindow, CaptionFollowsTheTableKind) {
+    state.FreeMaxX = 8;
+    state.FreeMaxY = 11;
+    state.FreeImgNum = 5;
+    const std::pair<int16_t, QString> cases[] = {{0, "自由模式：09125型式記錄表單"},
+                                                 {1, "闖關模式：記錄表單"},
+                                                 {2, "成績單"}};
+    for (const auto& [kind, caption] : cases) {
+        state.TableKind = kind;
+        Form_Table form(state, memory, QIcon());
+        EXPECT_EQ(form.windowTitle(), caption) << "kind " << kind;
+    }
+}
+
+struct NameCase {
+    const char* label;
+    QString start;
+    int caret;
+    QString keys;
+    QString text;
+    int caretAfter;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
+
+class NameLimit : public TableWindow, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NameLimit, TheBoxHoldsAtMostEightCodePageBytes) {
+    const NameCase& c = GetParam();
+    state.Record = TableOf({});
+    Result(100, 1, 1);
+    Form_Table form(state, memory, QIcon());
+    QLineEdit* box = form.Text_Name();
+    box->setText(c.start);
+    box->setCursorPosition(c.caret);
+    TypeText(box, c.keys);
+    EXPECT_EQ(box->text(), c.text);
+    EXPECT_EQ(box->cursorPosition(), c.caretAfter);
+    EXPECT_EQ(state.PlayerName, c.text.toStdString());
+    EXPECT_EQ(form.Lab_Name(0)->text(), c.text);  // the new row shows the name as typed
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameLimit,
+    ::testing::Values(
+        NameCase{"ninth_ascii_at_the_end", "abcdefgh", 8, "i", "abcdefgh", 8},
+        NameCase{"ninth_ascii_inside_keeps_the_caret_moved", "abcdefgh", 3, "x", "abcdefgh", 4},
+        NameCase{"chinese_after_seven_ascii", "abcdefg", 7, "陳", "abcdefg", 7},
+        NameCase{"chinese_after_six_ascii", "abcdef", 6, "陳", "abcdef陳", 7},
+        NameCase{"four_chinese_then_no_more", "", 0, "歐陽小明a陳", "歐陽小明", 4},
+        NameCase{"mixed_up_to_eight_bytes", "", 0, "陳大文abc", "陳大文ab", 5},
+        NameCase{"eight_ascii", "", 0, "abcdefghij", "abcdefgh", 8}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// --- shown modally -------------------------------------------------------
+
+using CloseAction = void (*)(Form_Table&);
+
+struct CloseCase {
+    const char* label;
+    CloseAction close;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.label; }
+
+void ClickOk(Form_Table& f) { f.Cmd_OK()->click(); }
+void PressEnter(Form_Table& f) { PressKey(f.Text_Name(), Qt::Key_Return, "\r"); }
+void CloseBox(Form_Table& f) { f.close(); }
+
+class ClosingSaves : public TableWindow, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ClosingSaves, InsertModeWritesTheTableWithTheTypedName) {
+    NewRecordFile(state, state.RecordFile);
+    state.Record = TableOf({900, 500});
+    Result(700, 3, 2);
+    QString selected;
+    ModalDriver<Form_Table> player([&](Form_Table& f) {
+        selected = f.Text_Name()->selectedText();
+        TypeText(f.Text_Name(), "陳大文");  // the first key replaces the whole name
+        GetParam().close(f);
+    });
+    ShowScoreTable(state, memory, QIcon());
+    ASSERT_TRUE(player.ran());
+
+    EXPECT_EQ(selected, "Player");
+    EXPECT_FALSE(state.NewRecord);
+    EXPECT_EQ(state.PlayerName, "陳大文");
+    EXPECT_EQ(state.Record[1], (ScoreRecord{"陳大文     ", 700, 3, 2}));
+    ScoreTable onDisk;
+    ASSERT_TRUE(ReadScoreFile(state.RecordFile, onDisk));
+    EXPECT_EQ(onDisk, state.Record);
+    EXPECT_EQ(ReadBytes(state.RecordFile).substr(16, 8), "\xb3\xaf\xa4\x6a\xa4\xe5  ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, ClosingSaves,
+                         ::testing::Values(CloseCase{"ok_button", ClickOk},
+                                           CloseCase{"enter_in_the_name_box", PressEnter},
+                                           CloseCase{"close_box", CloseBox}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(TableWindow, AnEmptyNameIsEightSpaces) {
+    state.Record = TableOf({});
+    Result(10, 0, 1);
+    ModalDriver<Form_Table> player([](Form_Table& f) {
+        PressKey(f.Text_Name(), Qt::Key_Backspace);  // the selected name goes
+        f.Cmd_OK()->click();
+    });
+    ShowScoreTable(state, memory, QIcon());
+    ASSERT_TRUE(player.ran());
+    EXPECT_EQ(state.PlayerName, "");
+    EXPECT_EQ(ReadBytes(state.RecordFile).substr(0, 16), testing::RowBytes("        ", 10, 0, 1));
+}
+
+TEST_F(TableWindow, ViewModeOnlyChangesThePlayerName) {
+    NewRecordFile(state, state.RecordFile);
+    state.Record = TableOf({900, 500});  // differs from the file: a write would show
+    const ScoreTable before = state.Record;
+    state.TableKind = 1;
+    ModalDriver<Form_Table> player([](Form_Table& f) {
+        TypeText(f.Text_Name(), "Amy");
+        f.Cmd_OK()->click();
+    });
+    ShowScoreTable(state, memory, QIcon());
+    ASSERT_TRUE(player.ran());
+    EXPECT_EQ(state.PlayerName, "Amy");
+    EXPECT_EQ(state.Record, before);
+    Bytes empty;
+    for (int r = 0; r < kRecordRows; ++r) empty += EmptyRowBytes();
+    EXPECT_EQ(ReadBytes(state.RecordFile), empty);
+}
+
+TEST_F(TableWindow, AResultThatEarnsNoPlaceWritesNothing) {
+    WriteBytes(state.RecordFile, "unchanged");
+    state.Record = TableOf(kFull);
+    const ScoreTable before = state.Record;
+    Result(50, 0, 1);  // equal to row 9
+    ModalDriver<Form_Table> player([](Form_Table& f) { f.Cmd_OK()->click(); });
+    ShowScoreTable(state, memory, QIcon());
+    ASSERT_TRUE(player.ran());
+    EXPECT_FALSE(state.NewRecord);
+    EXPECT_EQ(state.Record, before);
+    EXPECT_EQ(ReadBytes(state.RecordFile), "unchanged");
+}
+
+TEST_F(TableWindow, AFailedSaveIsToldAndTheRowStays) {
+    state.RecordFile = dir.File("missing/LEVEL.HST");
+    state.Record = TableOf({});
+    Result(300, 2, 4);
+    testing::MessageBoxAnswerer* answer = nullptr;
+    ModalDriver<Form_Table> player([&](Form_Table& f) {
+        answer = new testing::MessageBoxAnswerer;
+        f.Cmd_OK()->click();
+    });
+    ShowScoreTable(state, memory, QIcon());
+    ASSERT_TRUE(player.ran());
+    ASSERT_NE(answer, nullptr);
+    const auto seen = answer->seen();
+    delete answer;
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.text, "成績記錄檔儲存失敗！");
+    EXPECT_EQ(seen.title, "錯誤");
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_FALSE(state.NewRecord);
+    EXPECT_EQ(state.Record[0], (ScoreRecord{"Player  ", 300, 2, 4}));
+}
+
+}  // namespace
+}  // namespace vorla
