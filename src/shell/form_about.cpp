@@ -1,0 +1,137 @@
+#include "shell/form_about.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/system.h"
+
+namespace vorla {
+
+namespace {
+
+// The window is laid out in twips at 15 twips per pixel.
+constexpr int Px(int twips) { return twips / 15; }
+
+constexpr int kClientWidth = Px(4680);   // 312
+constexpr int kClientHeight = Px(3615);  // 241
+
+QPushButton* Button(const char* caption, int left, int top, int width, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setGeometry(Px(left), Px(top), Px(width), Px(375));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+void CentreOnScreen(QWidget* window, QWidget* parent) {
+    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+}  // namespace
+
+std::string VersionLine(const std::string& product, int major, int minor, int revision) {
+    return "版本：" + product + " v" + std::to_string(major) + "." + std::to_string(revision) +
+           std::to_string(minor);
+}
+
+std::string HelpText() {
+    const std::string lines[] = {
+        "本遊戲規則很簡單，只要點選有兩顆或兩顆以上相連的相同顏色球即可消除此相連群組球而獲取得分。",
+        "",
+        "有兩種模式供選擇",
+        "自由模式：可以任選型式來練習及記錄。",
+        "闖關模式：以通過各關卡所設定的條件為主。",
+        "",
+        "得高分的要訣為單次所消除的球越多，單次得分也就越多。",
+        "",
+        "",
+        VersionLine(kProductName, kVersionMajor, kVersionMinor, kVersionRevision),
+        std::string("製作者：") + kMakerName,
+    };
+    std::string text;
+    for (const std::string& line : lines) {
+        if (&line != &lines[0]) text += "\r\n";
+        text += line;
+    }
+    return text;
+}
+
+Form_About::Form_About(const QIcon& mainIcon, WebPageOpener openPage, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      mainIcon_(mainIcon),
+      openPage_(openPage ? std::move(openPage) : WebPageOpener(platform::OpenWebPage)) {
+    setWindowTitle(QString::fromUtf8("說明"));
+    setFixedSize(kClientWidth, kClientHeight);
+    QFont controls(QString::fromUtf8("新細明體"));
+    controls.setPointSize(9);
+    setFont(controls);
+
+    Lab_About = new QLabel(this);
+    Lab_About->setGeometry(Px(120), Px(120), Px(4335), Px(2775));
+    Lab_About->setAutoFillBackground(true);
+    Lab_About->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Lab_About->setWordWrap(true);
+    Lab_About->setTextFormat(Qt::PlainText);
+    QFont font(QString::fromUtf8("細明體"));
+    font.setPointSizeF(9.75);
+    Lab_About->setFont(font);
+
+    Cmd_Url = Button("", 120, 3120, 2655, this);
+    Command_Quit = Button("確定", 3480, 3120, 975, this);
+    setTabOrder(Cmd_Url, Command_Quit);
+    Cmd_Url->setFocus();
+
+    connect(Cmd_Url, &QPushButton::clicked, this, &Form_About::Cmd_Url_Click);
+    connect(Command_Quit, &QPushButton::clicked, this, &Form_About::Command_Quit_Click);
+
+    Form_Load();
+}
+
+void Form_About::Form_Load() {
+    setWindowIcon(mainIcon_);
+    Lab_About->setText(QString::fromStdString(HelpText()));
+    Cmd_Url->setText(QString::fromUtf8("參觀網站並獲得最新訊息"));
+}
+
+void Form_About::Cmd_Url_Click() {
+    // A page that does not open is not reported; the window stays as it was.
+    (void)openPage_(kWebPage);
+}
+
+void Form_About::Command_Quit_Click() { accept(); }
+
+void Form_About::done(int result) {
+    setWindowIcon(QIcon());
+    QDialog::done(result);
+}
+
+void Form_About::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void ShowAbout(const QIcon& icon, QWidget* parent) {
+    Form_About window(icon, {}, parent);
+    CentreOnScreen(&window, parent);
+    window.exec();
+}
+
+}  // namespace vorla
