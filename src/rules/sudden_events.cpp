@@ -1,0 +1,217 @@
+#include "rules/sudden_events.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "rules/group_rules.h"
+
+namespace vorla {
+namespace {
+
+void Sound(const GameState& s, GameHost& host, int16_t id) {
+    if (s.SoundOn) host.PlayWaveRes(id, 1);
+}
+
+void Frames(GameHost& host, int count, int16_t ms) {
+    for (int i = 0; i < count; ++i) {
+        host.DrawBoard();
+        host.Delay(ms);
+    }
+}
+
+void Announce(const GameState& s, GameHost& host) {
+    Sound(s, host, 104);
+    host.ShowAlert();
+}
+
+using CellTest = std::function<bool(const BoardCell&)>;
+
+// Every cell in use, columns outer, rows inner, both from 0.
+template <typename F>
+void EachCell(GameState& s, F&& f) {
+    for (int32_t x = 0; x <= s.MaxX; ++x)
+        for (int32_t y = 0; y <= s.MaxY; ++y) f(s.Board[x][y]);
+}
+
+int16_t Count(GameState& s, const CellTest& test) {
+    int16_t k = 0;
+    EachCell(s, [&](BoardCell& c) {
+        if (test(c)) ++k;
+    });
+    return k;
+}
+
+// n of the k candidates, chosen by a shuffled list of flags (44 passes).
+std::vector<int16_t> Choose(int16_t n, int16_t k, platform::RandomSource& random) {
+    std::vector<int16_t> chosen(static_cast<size_t>(k), kFalse);
+    for (int16_t i = 0; i < n && i < k; ++i) chosen[i] = kTrue;
+    for (int pass = 0; pass < 44; ++pass)
+        for (int16_t m = 0; m < k; ++m) {
+            const int32_t d = random.Range(k);
+            std::swap(chosen[m], chosen[d]);
+        }
+    return chosen;
+}
+
+// Calls change on every candidate whose flag is set, numbering the
+// candidates in scan order.
+void ApplyChosen(GameState& s, const CellTest& test, const std::vector<int16_t>& chosen,
+                 const std::function<void(BoardCell&)>& change) {
+    size_t c = 0;
+    EachCell(s, [&](BoardCell& cell) {
+        if (!test(cell)) return;
+        if (c < chosen.size() && chosen[c] == kTrue) change(cell);
+        ++c;
+    });
+}
+
+void NewBall(BoardCell& cell, int16_t colour) {
+    cell.Occupied = kTrue;
+    cell.Mark = kFalse;
+    cell.Anim = 1;
+    cell.Stage = 0;
+    cell.Colour = colour;
+}
+
+bool IsEmpty(const BoardCell& c) { return c.Occupied != kTrue; }
+bool IsBall(const BoardCell& c) { return c.Occupied == kTrue; }
+
+// Events 3 and 5: chosen balls shrink away.
+void RemoveSome(GameState& s, GameHost& host, platform::RandomSource& random,
+                const CellTest& test, int16_t k) {
+    s.EventNum = RemoveCount(k, random);
+    Announce(s, host);
+    const auto chosen = Choose(s.EventNum, k, random);
+    ApplyChosen(s, test, chosen, [](BoardCell& c) { c.Anim = 2; });
+    Sound(s, host, 102);
+    Frames(host, 5, 75);
+}
+
+}  // namespace
+
+int16_t AddCount(int16_t k, platform::RandomSource& random) {
+    int32_t n;
+    if (k >= 21)
+        n = random.Range(11, 10);
+    else if (k >= 11)
+        n = random.Range(11, 5);
+    else
+        n = random.Range(k - 1, 1);
+    return static_cast<int16_t>(std::min<int32_t>(n, k));
+}
+
+int16_t RemoveCount(int16_t k, platform::RandomSource& random) {
+    if (k >= 41) return static_cast<int16_t>(random.Range(11, 10));
+    if (k >= 21) return static_cast<int16_t>(random.Range(11, 5));
+    if (k >= 11) return static_cast<int16_t>(random.Range(5, 2));
+    if (k >= 6) return static_cast<int16_t>(random.Range(k / 2, 1));
+    return 1;
+}
+
+void EventMutateAll(GameState& s, GameHost& host, platform::RandomSource& random) {
+    Announce(s, host);
+    std::vector<BoardCell> balls;
+    balls.reserve(static_cast<size_t>((s.MaxX + 1) * (s.MaxY + 1)));
+    EachCell(s, [&](BoardCell& c) {
+        if (IsBall(c)) balls.push_back(c);
+    });
+    const auto count = static_cast<int32_t>(balls.size());
+    for (int step = 0; step < 6; ++step) {
+        for (int32_t m = 0; m < count; ++m) {
+            const int32_t d = random.Range(count);
+            std::swap(balls[m], balls[d]);
+        }
+        size_t c = 0;
+        EachCell(s, [&](BoardCell& cell) {
+            if (IsBall(cell)) cell = balls[c++];
+        });
+        Sound(s, host, 106);
+        Frames(host, 1, 50);
+    }
+}
+
+void EventAddRandom(GameState& s, GameHost& host, platform::RandomSource& random) {
+    const int16_t k = Count(s, IsEmpty);
+    if (k < 2) return;
+    s.EventNum = AddCount(k, random);
+    Announce(s, host);
+    const auto chosen = Choose(s.EventNum, k, random);
+    ApplyChosen(s, IsEmpty, chosen, [&](BoardCell& c) {
+        NewBall(c, static_cast<int16_t>(random.Range(s.ImgNum)));
+    });
+    Sound(s, host, 101);
+    Frames(host, 5, 75);
+    Sound(s, host, 106);
+}
+
+void EventRemoveRandom(GameState& s, GameHost& host, platform::RandomSource& random) {
+    const int16_t k = Count(s, IsBall);
+    if (k < 2) return;
+    RemoveSome(s, host, random, IsBall, k);
+}
+
+void EventAddColour(GameState& s, GameHost& host, platform::RandomSource& random) {
+    const int16_t k = Count(s, IsEmpty);
+    if (k < 1) return;
+    s.EventNum = AddCount(k, random);
+    s.EventImg[0] = static_cast<int16_t>(random.Range(s.ImgNum));
+    Announce(s, host);
+    const auto chosen = Choose(s.EventNum, k, random);
+    const int16_t colour = s.EventImg[0];
+    ApplyChosen(s, IsEmpty, chosen, [&](BoardCell& c) { NewBall(c, colour); });
+    Sound(s, host, 101);
+    Frames(host, 5, 75);
+    Sound(s, host, 106);
+}
+
+void EventRemoveColour(GameState& s, GameHost& host, platform::RandomSource& random) {
+    s.EventImg[0] = static_cast<int16_t>(random.Range(s.ImgNum));
+    const int16_t colour = s.EventImg[0];
+    const CellTest ofColour = [colour](const BoardCell& c) {
+        return IsBall(c) && c.Colour == colour;
+    };
+    const int16_t k = Count(s, ofColour);
+    if (k < 2) return;
+    RemoveSome(s, host, random, ofColour, k);
+}
+
+void EventChangeColour(GameState& s, GameHost& host, platform::RandomSource& random) {
+    const auto from = static_cast<int16_t>(random.Range(s.ImgNum));
+    const auto to = static_cast<int16_t>((random.Range(s.ImgNum - 1) + from + 1) % s.ImgNum);
+    s.EventImg[0] = from;
+    s.EventImg[1] = to;
+    const int16_t fromCount = Count(s, [from](const BoardCell& c) { return IsBall(c) && c.Colour == from; });
+    const int16_t toCount = Count(s, [to](const BoardCell& c) { return IsBall(c) && c.Colour == to; });
+    if (fromCount == 0 || toCount == 0) return;
+    Announce(s, host);
+    ClearMarks(s);
+    EachCell(s, [from](BoardCell& c) {
+        if (IsBall(c) && c.Colour == from) c.Mark = kTrue;
+    });
+    int16_t colour = from;
+    for (int step = 0; step < 7; ++step) {
+        colour = static_cast<int16_t>((colour + 1) % s.ImgNum);
+        EachCell(s, [colour](BoardCell& c) {
+            if (c.Mark == kTrue) c.Colour = colour;
+        });
+        Sound(s, host, 106);
+        Frames(host, 1, 50);
+    }
+    EachCell(s, [to](BoardCell& c) {
+        if (c.Mark == kTrue) c.Colour = to;
+    });
+    ClearMarks(s);
+}
+
+void EventFillHoles(GameState& s, GameHost& host, platform::RandomSource& random) {
+    Announce(s, host);
+    EachCell(s, [&](BoardCell& c) {
+        if (IsEmpty(c)) NewBall(c, static_cast<int16_t>(random.Range(s.ImgNum)));
+    });
+    Sound(s, host, 101);
+    Frames(host, 5, 75);
+}
+
+}  // namespace vorla
