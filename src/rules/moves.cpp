@@ -36,7 +36,10 @@ Press HitBall(GameState& s, float x, float y) {
     s.ClickY = RoundHalfEven(py - s.OrgY) / s.CellH;
     const int32_t dx = RoundHalfEven(px - (s.OrgX + s.ClickX * s.CellW + s.CellW / 2));
     const int32_t dy = RoundHalfEven(py - (s.OrgY + s.ClickY * s.CellH + s.CellH / 2));
-    if (s.Board[s.ClickX][s.ClickY].Occupied != kTrue ||
+    // A press a fraction of a pixel inside the right or bottom edge rounds
+    // onto the next cell, beyond the board: not a ball.
+    if (s.ClickX > s.MaxX || s.ClickY > s.MaxY ||
+        s.Board[s.ClickX][s.ClickY].Occupied != kTrue ||
         dx * dx + dy * dy > s.CellW * s.CellW / 4) {
         s.Busy = 0;
         return Press::Ignored;

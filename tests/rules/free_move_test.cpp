@@ -83,6 +83,22 @@ TEST(FreeMove, BusyPressIsRefused) {
     EXPECT_EQ(s.Busy, -1);
 }
 
+TEST(FreeMove, FractionalPressAtTheFarEdgesIsIgnored) {
+    // Whole pixels never reach these; a fractional position rounds onto the
+    // cell beyond the last column or row, which must not be read even where an
+    // earlier, larger game left a ball in it.
+    for (auto [dx, dy] : {std::pair{11.75f, 0.0f}, std::pair{0.0f, 11.75f}}) {
+        GameState s;
+        s.SoundOn = true;
+        LoadBoard(s, kNoGroups);
+        for (int i = 0; i < 5; ++i) s.Board[4][i] = s.Board[i][4] = BoardCell{kTrue, 0, 0, 4, kRed};
+        RecordingHost host(s);
+        FreeGameMove(s, host, CentreX(s, 3) + dx, CentreY(s, 3) + dy);
+        EXPECT_TRUE(host.calls.empty()) << dx << "," << dy;
+        EXPECT_EQ(s.Busy, 0);
+    }
+}
+
 TEST(FreeMove, LoneBallIsSilentWithSoundOff) {
     GameState s;
     LoadBoard(s, kNoGroups);
