@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
 
     vorla::ShellEnvironment env;
     env.seedRandom = [&random] { random.SeedFromTimeOfDay(); };
-    vorla::MainShell shell(state, form, wave, music, env);
+    vorla::MainShell shell(state, form, wave, music, random, env);
     if (!shell.Form_Load()) return 0;
 
     vorla::platform::OnTerminationRequest([&form] { form.close(); });

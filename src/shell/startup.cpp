@@ -11,10 +11,31 @@ std::string RecordDirFor(const std::string& programDir) {
 }
 
 MainShell::MainShell(GameState& state, Form_Main& form, BasWave& wave, Music& music,
-                     ShellEnvironment env)
-    : state_(state), form_(form), wave_(wave), music_(music), env_(std::move(env)) {
-    Menus = BuildMenuBar(form_.menuBar());
+                     platform::RandomSource& random, ShellEnvironment env)
+    : Menus(BuildMenuBar(form.menuBar())),
+      state_(state),
+      form_(form),
+      wave_(wave),
+      music_(music),
+      random_(random),
+      env_(std::move(env)),
+      host_(state_, form_, Menus, wave_, random_) {
     form_.OnQueryUnload = [this] { Form_QueryUnload(); };
+    form_.PlayWave = [this](int16_t id, uint32_t flags) { wave_.PlayWaveRes(id, flags); };
+    form_.Random = &random_;
+
+    QObject::connect(Menus.Mem_FreeGame, &QAction::triggered, &form_, [this] { Mem_FreeGame_Click(); });
+    QObject::connect(Menus.Mem_LevelGame, &QAction::triggered, &form_, [this] { Mem_LevelGame_Click(); });
+    QObject::connect(Menus.Mem_Exit, &QAction::triggered, &form_, [this] { Mem_Exit_Click(); });
+    QObject::connect(Menus.Mem_Music, &QAction::triggered, &form_, [this] { Mem_Music_Click(); });
+    QObject::connect(Menus.Mem_Sound, &QAction::triggered, &form_, [this] { Mem_Sound_Click(); });
+    QObject::connect(Menus.Mem_Rf, &QAction::triggered, &form_, [this] { Mem_Rf_Click(); });
+    QObject::connect(Menus.Mem_Rl, &QAction::triggered, &form_, [this] { Mem_Rl_Click(); });
+    QObject::connect(Menus.Mem_About, &QAction::triggered, &form_, [this] { Mem_About_Click(); });
+    QObject::connect(form_.Pic_Show, &platform::PictureBox::mouseDown, &form_,
+                     [this](int button, int shift, float x, float y) {
+                         Pic_Show_MouseDown(button, shift, x, y);
+                     });
 }
 
 bool MainShell::Form_Load() {

@@ -1,5 +1,6 @@
-// Start-up and shutdown of the program: the main window's load and
-// query-unload handlers, and the menu bar they set up.
+// The application shell: start-up and shutdown (the main window's load and
+// query-unload handlers), the menu bar with its handlers, and the dispatch of
+// a press on the board to the move of the mode being played.
 #pragma once
 
 #include <cstdio>
@@ -11,8 +12,10 @@
 #include "audio/bas_wave.h"
 #include "audio/music.h"
 #include "display/form_main.h"
+#include "platform/random.h"
 #include "platform/system.h"
 #include "shared/game_state.h"
+#include "shell/main_game_host.h"
 #include "shell/menus.h"
 
 namespace vorla {
@@ -38,7 +41,7 @@ struct ShellEnvironment {
 class MainShell {
 public:
     MainShell(GameState& state, Form_Main& form, BasWave& wave, Music& music,
-              ShellEnvironment env = {});
+              platform::RandomSource& random, ShellEnvironment env = {});
 
     // The start-up. False when another copy of the program is running: the
     // program then ends at once, silently, without showing its window.
@@ -47,14 +50,32 @@ public:
     // released, and the program ends at once. Closing is never refused.
     void Form_QueryUnload();
 
+    // The menu items' handlers.
+    void Mem_FreeGame_Click();
+    void Mem_LevelGame_Click();
+    void Mem_Exit_Click();
+    void Mem_Music_Click();
+    void Mem_Sound_Click();
+    void Mem_Rf_Click();
+    void Mem_Rl_Click();
+    void Mem_About_Click();
+    // A press on the board: button 1 is the left button.
+    void Pic_Show_MouseDown(int button, int shift, float x, float y);
+
     MainMenus Menus;
 
 private:
+    // Record := the score file RecordFile, made with ten empty rows first
+    // when there is none.
+    void CreateOrLoadRecordFile();
+
     GameState& state_;
     Form_Main& form_;
     BasWave& wave_;
     Music& music_;
+    platform::RandomSource& random_;
     ShellEnvironment env_;
+    MainGameHost host_;
     std::unique_ptr<platform::SingleInstance> instance_;
 };
 

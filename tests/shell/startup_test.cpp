@@ -43,6 +43,7 @@ struct ShellFixture {
     BasWave wave;
     QStringList messages;
     Music music{platform::MakeMusicEngine, [this](const QString& text) { messages << text; }};
+    platform::ScriptedRandom random;
     int seeded = 0;
     std::vector<int> endedWith;
     ShellEnvironment env;
@@ -67,7 +68,7 @@ TEST(RecordDirFor, JoinsWithoutADoubledSeparator) {
 
 TEST(Startup, WithAWaveDeviceSoundAndMusicAreOnAndTheTemporaryTuneIsGone) {
     ShellFixture f;
-    MainShell shell(f.state, f.form, f.wave, f.music, f.env);
+    MainShell shell(f.state, f.form, f.wave, f.music, f.random, f.env);
     ASSERT_TRUE(shell.Form_Load());
 
     EXPECT_TRUE(f.state.HasWave);
@@ -91,7 +92,7 @@ TEST(Startup, WithAWaveDeviceSoundAndMusicAreOnAndTheTemporaryTuneIsGone) {
 TEST(Startup, WithoutAWaveDeviceTheSoundMenuIsOffAndNothingIsWritten) {
     ScopedEnv driver("SDL_AUDIODRIVER", "nosuchdriver");
     ShellFixture f;
-    MainShell shell(f.state, f.form, f.wave, f.music, f.env);
+    MainShell shell(f.state, f.form, f.wave, f.music, f.random, f.env);
     ASSERT_TRUE(shell.Form_Load());
 
     EXPECT_FALSE(f.state.HasWave);
@@ -114,7 +115,7 @@ TEST(Startup, WithoutAWaveDeviceTheSoundMenuIsOffAndNothingIsWritten) {
 TEST(Startup, ATuneLeftByAnEarlierRunIsWrittenOverAndDeleted) {
     ShellFixture f;
     WriteBytes(f.TempFile(), 200000, '\x7f');
-    MainShell shell(f.state, f.form, f.wave, f.music, f.env);
+    MainShell shell(f.state, f.form, f.wave, f.music, f.random, f.env);
     ASSERT_TRUE(shell.Form_Load());
     EXPECT_FALSE(platform::Exists(f.TempFile()));
     EXPECT_TRUE(f.messages.isEmpty()) << "the tune loaded";
@@ -126,14 +127,14 @@ TEST(Startup, AnExistingScoreFolderOrFileOfThatNameIsLeftAsItIs) {
         ShellFixture f;
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(f.RecordPath())));
         WriteBytes(f.RecordPath() + "/LEVEL.HST", 160, ' ');
-        MainShell shell(f.state, f.form, f.wave, f.music, f.env);
+        MainShell shell(f.state, f.form, f.wave, f.music, f.random, f.env);
         ASSERT_TRUE(shell.Form_Load());
         EXPECT_EQ(QFileInfo(QString::fromStdString(f.RecordPath() + "/LEVEL.HST")).size(), 160);
     }
     {
         ShellFixture f;
         WriteBytes(f.RecordPath(), 3, 'r');
-        MainShell shell(f.state, f.form, f.wave, f.music, f.env);
+        MainShell shell(f.state, f.form, f.wave, f.music, f.random, f.env);
         ASSERT_TRUE(shell.Form_Load());
         const QFileInfo record(QString::fromStdString(f.RecordPath()));
         EXPECT_TRUE(record.isFile());
@@ -144,13 +145,13 @@ TEST(Startup, AnExistingScoreFolderOrFileOfThatNameIsLeftAsItIs) {
 
 TEST(Startup, ASecondCopyEndsAtOnceAndTouchesNothing) {
     ShellFixture first;
-    MainShell shell1(first.state, first.form, first.wave, first.music, first.env);
+    MainShell shell1(first.state, first.form, first.wave, first.music, first.random, first.env);
     ASSERT_TRUE(shell1.Form_Load());
 
     ShellFixture second;
     second.env.instanceName = first.env.instanceName;
     second.state.GameMode = 5;
-    MainShell shell2(second.state, second.form, second.wave, second.music, second.env);
+    MainShell shell2(second.state, second.form, second.wave, second.music, second.random, second.env);
     EXPECT_FALSE(shell2.Form_Load());
     EXPECT_TRUE(second.state.RecordDir.empty());
     EXPECT_FALSE(second.state.HasWave);
@@ -162,7 +163,7 @@ TEST(Startup, ASecondCopyEndsAtOnceAndTouchesNothing) {
 
 TEST(Shutdown, ClosesMusicDeletesTheTuneReleasesPicturesAndEnds) {
     ShellFixture f;
-    MainShell shell(f.state, f.form, f.wave, f.music, f.env);
+    MainShell shell(f.state, f.form, f.wave, f.music, f.random, f.env);
     ASSERT_TRUE(shell.Form_Load());
     f.form.Pic_Buffer->setPicture(f.form.Pic_Bgd[0]->picture());
     WriteBytes(f.TempFile(), 10, 'x');  // as a failed write of the tune leaves it
@@ -186,11 +187,12 @@ void CloseDuringAnimation(const std::string& programDir, const std::string& temp
     Form_Main form(state, ticks, pump);
     BasWave wave;
     Music music;
+    platform::TimeSeededRandom random;
     ShellEnvironment env;  // the real end of the program
     env.programDir = programDir;
     env.tempPath = tempPath;
     env.instanceName = UniqueInstanceName();
-    MainShell shell(state, form, wave, music, env);
+    MainShell shell(state, form, wave, music, random, env);
     if (!shell.Form_Load()) std::exit(3);
     form.show();
     state.MaxX = state.MaxY = 9;

@@ -1,0 +1,95 @@
+// The menu items' handlers and the board's mouse-down.
+#include <QIcon>
+
+#include "platform/files.h"
+#include "records/form_free_table.h"
+#include "records/form_table.h"
+#include "records/score_files.h"
+#include "rules/deal.h"
+#include "rules/moves.h"
+#include "shell/form_about.h"
+#include "shell/form_free_mode.h"
+#include "shell/startup.h"
+
+namespace vorla {
+
+void MainShell::CreateOrLoadRecordFile() {
+    if (!platform::Exists(state_.RecordFile))
+        NewRecordFile(state_, state_.RecordFile);
+    else
+        LoadRecordFile(state_, state_.RecordFile);
+}
+
+void MainShell::Mem_FreeGame_Click() {
+    state_.FreeOk = false;
+    ShowFreeModeDialog(state_, form_.windowIcon(), &form_);
+    if (!state_.FreeOk) return;  // cancelled: a game in progress goes on
+    state_.Level = 0;
+    form_.Pic_Buffer->setPicture(form_.Pic_Bgd[0]->picture());
+    if (state_.GameMode != 0) {
+        state_.GameMode = 0;
+        form_.DrawModeBanner(0);
+    }
+    if (state_.ChkRecord) CreateOrLoadRecordFile();
+    if (form_.Pic_Mode->isHidden()) form_.Pic_Mode->show();
+    form_.Lab_Info->show();
+    state_.NewRecord = false;
+    NewFreeGame(state_, host_, random_);
+}
+
+void MainShell::Mem_LevelGame_Click() {
+    if (state_.GameMode != 1) {
+        state_.GameMode = 1;
+        form_.DrawModeBanner(1);
+    }
+    if (form_.Pic_Mode->isHidden()) form_.Pic_Mode->show();
+    state_.Level = 0;
+    state_.Score = 0;
+    form_.Lab_Info->show();
+    state_.RecordFile = LevelRecordPath(state_.RecordDir);
+    CreateOrLoadRecordFile();
+    state_.NewRecord = false;
+    NextLevel(state_, host_, random_);
+}
+
+void MainShell::Mem_Exit_Click() { form_.close(); }
+
+void MainShell::Mem_Music_Click() {
+    // The item's check mark has just been toggled by the menu.
+    if (Menus.Mem_Music->isChecked()) {
+        music_.PlayMusic();  // from the beginning; starts the timer
+    } else {
+        music_.Timer_PlayMidi.stop();
+        music_.StopMusic();
+    }
+}
+
+void MainShell::Mem_Sound_Click() { state_.SoundOn = Menus.Mem_Sound->isChecked(); }
+
+void MainShell::Mem_Rf_Click() { ShowFreeScoreViewer(state_, form_.windowIcon(), &form_); }
+
+void MainShell::Mem_Rl_Click() {
+    // The level-mode table is shown from its own file; a game in progress
+    // keeps its table and file.
+    const std::string recordFile = state_.RecordFile;
+    const ScoreTable record = state_.Record;
+    state_.RecordFile = LevelRecordPath(state_.RecordDir);
+    CreateOrLoadRecordFile();
+    state_.NewRecord = false;
+    state_.TableKind = 1;
+    ShowScoreTable(state_, form_.windowIcon(), &form_);
+    state_.RecordFile = recordFile;
+    state_.Record = record;
+}
+
+void MainShell::Mem_About_Click() { ShowAbout(form_.windowIcon(), &form_); }
+
+void MainShell::Pic_Show_MouseDown(int button, int /*shift*/, float x, float y) {
+    if (button != 1) return;
+    if (state_.GameMode == 0)
+        FreeGameMove(state_, host_, x, y);
+    else if (state_.GameMode == 1)
+        LevelGameMove(state_, host_, random_, x, y);
+}
+
+}  // namespace vorla
