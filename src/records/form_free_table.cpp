@@ -33,7 +33,7 @@ const Column kColumns[5] = {{120, 375, Qt::AlignHCenter},
 }  // namespace
 
 Form_FreeTable::Form_FreeTable(const GameState& state, const QIcon& icon, QWidget* parent)
-    : QDialog(parent), state_(state) {
+    : platform::GameDialog(parent), state_(state) {
     BuildControls();
     Form_Load(icon);
 }
@@ -41,7 +41,7 @@ Form_FreeTable::Form_FreeTable(const GameState& state, const QIcon& icon, QWidge
 void Form_FreeTable::BuildControls() {
     setWindowTitle(QStringLiteral("自由模式成績榜單"));
     setModal(true);
-    records_ui::SetUpFixedDialog(this, 4995, 4500, parentWidget());
+    records_ui::SetUpFixedDialog(this, 4995, 4500);
 
     frame1_ = new QGroupBox(this);
     frame1_->setGeometry(TwRect(120, 120, 3615, 975));
@@ -145,21 +145,6 @@ void Form_FreeTable::Cmd_Get_Click() {
 
 void Form_FreeTable::Cmd_Out_Click() { done(QDialog::Rejected); }
 
-void Form_FreeTable::keyPressEvent(QKeyEvent* event) {
-    // Only "離開" and the close box close the viewer.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void Form_FreeTable::done(int result) {
-    Form_QueryUnload();
-    QDialog::done(result);
-}
-
-void Form_FreeTable::Form_QueryUnload() { setWindowIcon(QIcon()); }
 
 void ShowFreeScoreViewer(GameState& state, const QIcon& icon, QWidget* parent) {
     Form_FreeTable form(state, icon, parent);

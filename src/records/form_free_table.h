@@ -7,17 +7,17 @@
 #include <QIcon>
 #include <array>
 
+#include "platform/game_dialog.h"
 #include "shared/game_state.h"
 
 class QComboBox;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 
 namespace vorla {
 
-class Form_FreeTable : public QDialog {
+class Form_FreeTable : public platform::GameDialog {
 public:
     Form_FreeTable(const GameState& state, const QIcon& icon, QWidget* parent = nullptr);
 
@@ -36,15 +36,10 @@ public:
     QLabel* Lab_Ball(int r) const { return labBall_[r]; }
     QLabel* Lab_Level(int r) const { return labLevel_[r]; }
 
-    void done(int result) override;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildControls();
     void Form_Load(const QIcon& icon);
-    void Form_QueryUnload();
 
     const GameState& state_;
 

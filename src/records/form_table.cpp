@@ -80,7 +80,7 @@ void NameBox::mouseReleaseEvent(QMouseEvent* event) {
 
 Form_Table::Form_Table(GameState& state, ScoreTableMemory& memory, const QIcon& icon,
                        QWidget* parent)
-    : QDialog(parent), state_(state), memory_(memory) {
+    : platform::GameDialog(parent), state_(state), memory_(memory) {
     BuildControls();
     Form_Load(icon);
 }
@@ -88,7 +88,7 @@ Form_Table::Form_Table(GameState& state, ScoreTableMemory& memory, const QIcon& 
 void Form_Table::BuildControls() {
     setWindowTitle(QStringLiteral("成績單"));
     setModal(true);
-    records_ui::SetUpFixedDialog(this, 4335, 4155, parentWidget());
+    records_ui::SetUpFixedDialog(this, 4335, 4155);
     SetColours(this, palette().color(QPalette::WindowText), Qt::black, true);
 
     frame1_ = new QGroupBox(this);
@@ -224,21 +224,6 @@ void Form_Table::Text_Name_Change() {
     }
     state_.PlayerName = textName_->text().toStdString();
     if (state_.NewRecord && inserted_) labName_[memory_.HighlightRow]->setText(textName_->text());
-}
-
-void Form_Table::keyPressEvent(QKeyEvent* event) {
-    // Escape does not close this window; only OK, Enter in the name box and
-    // the close box do.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void Form_Table::done(int result) {
-    Form_QueryUnload();
-    QDialog::done(result);
 }
 
 void Form_Table::Form_QueryUnload() {

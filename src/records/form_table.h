@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/game_dialog.h"
 #include "shared/game_state.h"
 
 class QContextMenuEvent;
@@ -49,7 +50,7 @@ private:
     Form_Table& form_;
 };
 
-class Form_Table : public QDialog {
+class Form_Table : public platform::GameDialog {
 public:
     // Builds the window and loads it from the state (Form_Load); exec() shows it.
     Form_Table(GameState& state, ScoreTableMemory& memory, const QIcon& icon,
@@ -74,15 +75,11 @@ public:
     QLineEdit* Text_Name() const { return textName_; }
     QPushButton* Cmd_OK() const { return cmdOk_; }
 
-    void done(int result) override;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildControls();
     void Form_Load(const QIcon& icon);
-    void Form_QueryUnload();
+    void Form_QueryUnload() override;
 
     GameState& state_;
     ScoreTableMemory& memory_;

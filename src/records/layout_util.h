@@ -11,10 +11,12 @@
 #include <QWidget>
 #include <cmath>
 
+#include "platform/game_dialog.h"
+
 namespace vorla::records_ui {
 
 // Design measures are in twips at 15 twips to the pixel.
-inline int Tw(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+constexpr int Tw(int twips) { return platform::TwipsToPixels(twips); }
 inline QRect TwRect(int left, int top, int width, int height) {
     return QRect(Tw(left), Tw(top), Tw(width), Tw(height));
 }
@@ -36,17 +38,10 @@ inline QLabel* MakeLabel(QWidget* parent, const QRect& rect, Qt::Alignment align
     return label;
 }
 
-// Fixed border, close box alone, centred on the screen.
-inline void SetUpFixedDialog(QWidget* w, int clientWidthTwips, int clientHeightTwips,
-                             QWidget* parent) {
-    w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                      Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+// The window's fixed client size, centred on the screen.
+inline void SetUpFixedDialog(platform::GameDialog* w, int clientWidthTwips, int clientHeightTwips) {
     w->setFixedSize(Tw(clientWidthTwips), Tw(clientHeightTwips));
-    QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        const QRect area = screen->availableGeometry();
-        w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
-    }
+    w->CentreOnScreen();
 }
 
 }  // namespace vorla::records_ui

@@ -19,13 +19,6 @@ namespace {
 constexpr int kClientWidth = 240;   // the size of the background picture
 constexpr int kClientHeight = 150;
 
-void CentreOnScreen(QWidget* window) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-}
-
 }  // namespace
 
 int AlertFontPoints(int32_t tppY) {
@@ -56,9 +49,7 @@ std::string AlertText(const GameState& state, platform::RandomSource& random) {
 
 Form_Alert::Form_Alert(const GameState& state, platform::RandomSource& random,
                        const QIcon& mainIcon, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : platform::GameDialog(parent),
       state_(state),
       random_(random),
       mainIcon_(mainIcon) {
@@ -102,26 +93,9 @@ void Form_Alert::SetupAlert() {
     Lab_Alert->setText(QString::fromStdString(AlertText(state_, random_)));
 }
 
-void Form_Alert::done(int result) {
-    setWindowIcon(QIcon());
-    QDialog::done(result);
-}
-
-void Form_Alert::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
-}
-
 void ShowAlert(const GameState& state, platform::RandomSource& random, const QIcon& icon) {
     Form_Alert window(state, random, icon);
-    CentreOnScreen(&window);
+    window.CentreOnScreen();
     window.exec();
 }
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/game_dialog.h"
 #include "platform/random.h"
 #include "shared/game_state.h"
 
-class QKeyEvent;
 class QLabel;
 
 namespace vorla {
@@ -24,9 +24,7 @@ int AlertFontPoints(int32_t tppY);
 // nothing. Empty for a kind outside 1..7.
 std::string AlertText(const GameState& state, platform::RandomSource& random);
 
-// No Q_OBJECT: the window has no signals or slots of its own, and the
-// Qt-free rules library lists this header among its own.
-class Form_Alert : public QDialog {
+class Form_Alert : public platform::GameDialog {
 public:
     // Builds the window and loads it: the text is written (and the random
     // number drawn) here, once.
@@ -38,12 +36,6 @@ public:
     void SetupAlert();
 
     QLabel* Lab_Alert = nullptr;
-
-protected:
-    // Closing hands the borrowed icon back; it never refuses.
-    void done(int result) override;
-    // The window has no buttons: Escape and Enter do nothing.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Form_Load();

@@ -12,8 +12,7 @@ namespace vorla {
 
 namespace {
 
-// The window is laid out in twips at 15 twips per pixel.
-constexpr int Px(int twips) { return twips / 15; }
+constexpr int Px(int twips) { return platform::TwipsToPixels(twips); }
 
 constexpr int kClientWidth = Px(4680);   // 312
 constexpr int kClientHeight = Px(3615);  // 241
@@ -24,13 +23,6 @@ QPushButton* Button(const char* caption, int left, int top, int width, QWidget* 
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
-}
-
-void CentreOnScreen(QWidget* window, QWidget* parent) {
-    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
 }  // namespace
@@ -63,9 +55,7 @@ std::string HelpText() {
 }
 
 Form_About::Form_About(const QIcon& mainIcon, WebPageOpener openPage, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : platform::GameDialog(parent),
       mainIcon_(mainIcon),
       openPage_(openPage ? std::move(openPage) : WebPageOpener(platform::OpenWebPage)) {
     setWindowTitle(QString::fromUtf8("說明"));
@@ -108,29 +98,9 @@ void Form_About::Cmd_Url_Click() {
 
 void Form_About::Command_Quit_Click() { accept(); }
 
-void Form_About::done(int result) {
-    setWindowIcon(QIcon());
-    QDialog::done(result);
-}
-
-void Form_About::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
-}
-
 void ShowAbout(const QIcon& icon, QWidget* parent) {
     Form_About window(icon, {}, parent);
-    CentreOnScreen(&window, parent);
+    window.CentreOnScreen();
     window.exec();
 }
 

@@ -2,12 +2,13 @@
 // score, the version and the maker, and a button to the game's web page.
 #pragma once
 
+#include "platform/game_dialog.h"
+
 #include <QDialog>
 #include <QIcon>
 #include <functional>
 #include <string>
 
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -33,7 +34,7 @@ std::string HelpText();
 // Opens a web page in the user's browser; false when nothing opened it.
 using WebPageOpener = std::function<bool(const std::string&)>;
 
-class Form_About : public QDialog {
+class Form_About : public platform::GameDialog {
     Q_OBJECT
 
 public:
@@ -50,12 +51,6 @@ public:
     QLabel* Lab_About = nullptr;
     QPushButton* Cmd_Url = nullptr;
     QPushButton* Command_Quit = nullptr;
-
-protected:
-    // Every way of closing hands the borrowed icon back; none is refused.
-    void done(int result) override;
-    // Escape presses nothing; Enter presses only the button with the focus.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Form_Load();

@@ -8,28 +8,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "records/score_files.h"
 
 namespace vorla {
 
 namespace {
 
-// The dialog is laid out in twips at 15 twips per pixel.
-constexpr int Px(int twips) { return twips / 15; }
+constexpr int Px(int twips) { return platform::TwipsToPixels(twips); }
 
 constexpr int kClientWidth = Px(5820);   // 388
 constexpr int kClientHeight = Px(3915);  // 261
-
-// The board type in five digits: width and height in two digits each, then
-// the number of colours: 09125 for 9 x 12 with 5 colours.
-std::string BoardTypeCode(int32_t freeMaxX, int32_t freeMaxY, int16_t colours) {
-    char code[32];
-    std::snprintf(code, sizeof code, "%02d%02d%d", static_cast<int>(freeMaxX + 1),
-                  static_cast<int>(freeMaxY + 1), static_cast<int>(colours));
-    return code;
-}
 
 QPushButton* Button(const char* caption, int left, int top, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
@@ -46,6 +37,9 @@ QGroupBox* OptionFrame(const char* caption, int left, int top, int width, int he
                        std::array<QRadioButton*, N>& options, QWidget* parent) {
     auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
     frame->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    // The option buttons are narrow: keep the gap between the dot and its
+    // number small so that two-digit sizes show whole.
+    frame->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
     for (size_t i = 0; i < N; ++i) {
         const int index = static_cast<int>(i);
         const int column = index < 9 ? index : index - 9;
@@ -56,19 +50,10 @@ QGroupBox* OptionFrame(const char* caption, int left, int top, int width, int he
     return frame;
 }
 
-void CentreOnScreen(QWidget* window, QWidget* parent) {
-    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-}
-
 }  // namespace
 
 Form_FreeMode::Form_FreeMode(GameState& state, const QIcon& mainIcon, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+    : platform::GameDialog(parent),
       state_(state),
       mainIcon_(mainIcon) {
     setWindowTitle(QString::fromUtf8("自由模式資料設定"));
@@ -134,9 +119,8 @@ void Form_FreeMode::Cmd_Ok_Click() {
     }
     if (Chk_Record->isChecked()) {
         state_.ChkRecord = true;
-        state_.RecordFile = state_.RecordDir + "/" +
-                            BoardTypeCode(state_.FreeMaxX, state_.FreeMaxY, state_.FreeImgNum) +
-                            ".HST";
+        state_.RecordFile =
+            FreeRecordPath(state_.RecordDir, state_.FreeMaxX, state_.FreeMaxY, state_.FreeImgNum);
     } else {
         state_.ChkRecord = false;
         state_.RecordFile.clear();
@@ -147,29 +131,9 @@ void Form_FreeMode::Cmd_Ok_Click() {
 
 void Form_FreeMode::Cmd_Cancel_Click() { reject(); }
 
-void Form_FreeMode::done(int result) {
-    setWindowIcon(QIcon());
-    QDialog::done(result);
-}
-
-void Form_FreeMode::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        event->accept();
-        return;
-    case Qt::Key_Enter:
-    case Qt::Key_Return:
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
-}
-
 void ShowFreeModeDialog(GameState& state, const QIcon& icon, QWidget* parent) {
     Form_FreeMode dialog(state, icon, parent);
-    CentreOnScreen(&dialog, parent);
+    dialog.CentreOnScreen();
     dialog.exec();
 }
 

@@ -6,18 +6,18 @@
 #include <QIcon>
 #include <array>
 
+#include "platform/game_dialog.h"
 #include "shared/game_state.h"
 
 class QCheckBox;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 
 namespace vorla {
 
-class Form_FreeMode : public QDialog {
+class Form_FreeMode : public platform::GameDialog {
     Q_OBJECT
 
 public:
@@ -39,12 +39,6 @@ public:
     QCheckBox* Chk_Record = nullptr;
     QPushButton* Cmd_OK = nullptr;
     QPushButton* Cmd_Cancel = nullptr;
-
-protected:
-    // Every way of closing hands the borrowed icon back; none is refused.
-    void done(int result) override;
-    // Escape presses nothing; Enter presses only the button with the focus.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Form_Load();
