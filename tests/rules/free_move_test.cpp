@@ -14,6 +14,7 @@ namespace {
 using testing::BoardRows;
 using testing::CentreX;
 using testing::CentreY;
+using testing::EndingBoard;
 using testing::LoadBoard;
 using testing::RecordingHost;
 
@@ -169,16 +170,6 @@ TEST(FreeMove, ScoreGrowsWithTheGroup) {
         ASSERT_FALSE(status.empty());
         EXPECT_EQ(status.front().find("ShowStatus 0 " + std::to_string(1000 + gain) + " "), 0u)
             << status.front();
-    }
-}
-
-// A 4 x 4 board (T = 4) whose red pair at the bottom left leaves `left` lone
-// balls and no group once it is gone.
-std::vector<std::string> EndingBoard(int left) {
-    switch (left) {
-        case 0: return {"....", "....", "....", "RR.."};
-        case 3: return {"....", "....", "..G.", "RRBY"};
-        default: return {"....", "....", "..GB", "RRBY"};  // 4
     }
 }
 

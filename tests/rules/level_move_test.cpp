@@ -14,6 +14,7 @@ namespace {
 
 using testing::CentreX;
 using testing::CentreY;
+using testing::EndingBoard;
 using testing::LoadBoard;
 using testing::RecordingHost;
 using testing::ScriptThenSeeded;
@@ -158,15 +159,6 @@ TEST(LevelMove, RemovingEventCanEndTheLevelInTheSamePress) {
                         "MsgBox 真是可惜!!闖關挑戰失敗!!\r\n親愛的玩家，請再接再厲!!\r\n加油！加油！ 16 失敗",
                         "HideGameView"}));
     EXPECT_EQ(s.Busy, 0);
-}
-
-// A 4 x 4 board whose red pair at the bottom left leaves `left` lone balls.
-std::vector<std::string> EndingBoard(int left) {
-    switch (left) {
-        case 0: return {"....", "....", "....", "RR.."};
-        case 3: return {"....", "....", "..G.", "RRBY"};
-        default: return {"....", "....", "..GB", "RRBY"};  // 4
-    }
 }
 
 struct EndCase {

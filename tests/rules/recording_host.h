@@ -189,4 +189,14 @@ inline float CentreY(const GameState& s, int32_t row) {
     return static_cast<float>(s.OrgY + row * s.CellH + s.CellH / 2);
 }
 
+// A 4 x 4 board whose red pair at the bottom left leaves `left` lone balls
+// (0, 3 or 4) and no group once it is gone.
+inline std::vector<std::string> EndingBoard(int left) {
+    switch (left) {
+        case 0: return {"....", "....", "....", "RR.."};
+        case 3: return {"....", "....", "..G.", "RRBY"};
+        default: return {"....", "....", "..GB", "RRBY"};  // 4
+    }
+}
+
 }  // namespace vorla::testing
