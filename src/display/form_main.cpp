@@ -161,8 +161,9 @@ void Form_Main::DrawBoard() {
     using platform::BitBlt;
     using platform::RasterOp;
     Pic_Buffer->clear();
-    QImage& buffer = Pic_Buffer->image();
-    const QImage& sheet = Pic_Ball->image();
+    // The pixels of both pictures are fetched once for the whole frame.
+    const platform::PixelView buffer = Pic_Buffer->pixels();
+    const platform::ConstPixelView sheet = Pic_Ball->constPixels();
     const int32_t w = state_.CellW;
     const int32_t h = state_.CellH;
     for (int32_t x = 0; x <= state_.MaxX; ++x) {
@@ -186,8 +187,8 @@ void Form_Main::DrawBoard() {
             }
         }
     }
-    BitBlt(Pic_Show->image(), 0, 0, Pic_Show->width(), Pic_Show->height(), buffer, 0, 0,
-           RasterOp::SrcCopy);
+    BitBlt(Pic_Show->image(), 0, 0, Pic_Show->width(), Pic_Show->height(), Pic_Buffer->image(),
+           0, 0, RasterOp::SrcCopy);
     Pic_Show->refresh();
 }
 

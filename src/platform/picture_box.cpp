@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace vorla::platform {
 
@@ -87,12 +88,25 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
 
 namespace {
 
+bool IsOpaque32(QImage::Format f) {
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32;
+}
+
+PixelView WritablePixels(QImage& image) {
+    uchar* bits = image.bits();  // detaches a shared picture
+    return {bits, image.bytesPerLine(), image.width(), image.height()};
+}
+
+ConstPixelView PixelsOf(const QImage& image) {
+    return {image.constBits(), image.bytesPerLine(), image.width(), image.height()};
+}
+
 // The pixel rows of one blit. Source and destination never overlap here (a
 // blit within one picture copies its source first), which lets the compiler
 // work on several pixels at a time.
 template <RasterOp Op>
-void BlitRows(uchar* dst, qsizetype dstStride, const uchar* src, qsizetype srcStride, int w,
-              int h) {
+inline void BlitRowsOf(uchar* dst, qsizetype dstStride, const uchar* src, qsizetype srcStride,
+                       int w, int h) {
     constexpr uint32_t kOpaque = 0xff000000u;
     for (int row = 0; row < h; ++row) {
         auto* __restrict d = reinterpret_cast<uint32_t*>(dst + row * dstStride);
@@ -105,72 +119,90 @@ void BlitRows(uchar* dst, qsizetype dstStride, const uchar* src, qsizetype srcSt
     }
 }
 
+// On x86-64 the rows are also built for AVX2 and AVX-512, picked when the
+// processor has them; a ball tile's rows (24 pixels) get a loop of their own
+// width that the compiler lays out without a remainder.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VORLA_BLIT_TARGETS __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define VORLA_BLIT_TARGETS
+#endif
+
+template <RasterOp Op>
+VORLA_BLIT_TARGETS void BlitRows(uchar* dst, qsizetype dstStride, const uchar* src,
+                                 qsizetype srcStride, int w, int h) {
+    if (w == 24)
+        BlitRowsOf<Op>(dst, dstStride, src, srcStride, 24, h);
+    else
+        BlitRowsOf<Op>(dst, dstStride, src, srcStride, w, h);
+}
+
 }  // namespace
 
-bool BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, int sy,
-            RasterOp op) {
-    // Every ball of every frame comes through here: each property of the two
-    // pictures is asked once.
-    if (w <= 0 || h <= 0) return false;
-    const auto opaque32 = [](QImage::Format f) {
-        return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32;
-    };
-    if (dst.isNull() || src.isNull()) return false;
-    if (!opaque32(dst.format())) dst = dst.convertToFormat(QImage::Format_RGB32);
-    const QImage* from = &src;
-    QImage converted;
-    const QImage::Format srcFormat = src.format();
-    if (!opaque32(srcFormat)) {
-        converted = src.convertToFormat(QImage::Format_RGB32);
-        from = &converted;
-    } else if (&src == &dst) {
-        // A copy within one picture reads the source as it was before.
-        converted = src.copy();
-        from = &converted;
-    }
-    const int fromW = from->width(), fromH = from->height();
-    const int dstW = dst.width(), dstH = dst.height();
+bool BitBlt(const PixelView& dst, int x, int y, int w, int h, const ConstPixelView& src, int sx,
+            int sy, RasterOp op) {
+    // Every ball of every frame comes through here.
+    if (w <= 0 || h <= 0 || dst.bits == nullptr || src.bits == nullptr) return false;
 
     // Clip against the source and the destination.
     if (sx < 0) { x -= sx; w += sx; sx = 0; }
     if (sy < 0) { y -= sy; h += sy; sy = 0; }
     if (x < 0) { sx -= x; w += x; x = 0; }
     if (y < 0) { sy -= y; h += y; y = 0; }
-    w = std::min({w, fromW - sx, dstW - x});
-    h = std::min({h, fromH - sy, dstH - y});
+    w = std::min({w, src.width - sx, dst.width - x});
+    h = std::min({h, src.height - sy, dst.height - y});
     if (w <= 0 || h <= 0) return false;
 
-    // Whole-picture copy of an equal-sized opaque picture: one block copy
-    // into the kept image, or share the picture when the kept image is
-    // shared itself (it would have to be copied before drawing anyway).
-    if (op == RasterOp::SrcCopy && from == &src && x == 0 && y == 0 && sx == 0 && sy == 0 &&
-        w == dstW && h == dstH && fromW == dstW && fromH == dstH &&
-        srcFormat == QImage::Format_RGB32 && dst.format() == QImage::Format_RGB32) {
-        if (dst.isDetached() && dst.bytesPerLine() == src.bytesPerLine())
-            std::memcpy(dst.bits(), src.constBits(), src.sizeInBytes());
-        else
-            dst = src;
-        return true;
-    }
-
-    uchar* dstBits = dst.bits();  // detaches a shared picture, once
-    const uchar* srcBits = from->constBits();
-    const qsizetype dstStride = dst.bytesPerLine();
-    const qsizetype srcStride = from->bytesPerLine();
-    dstBits += y * dstStride + x * 4;
-    srcBits += sy * srcStride + sx * 4;
+    uchar* to = dst.bits + y * dst.stride + x * 4;
+    const uchar* from = src.bits + sy * src.stride + sx * 4;
     switch (op) {
     case RasterOp::SrcCopy:
-        BlitRows<RasterOp::SrcCopy>(dstBits, dstStride, srcBits, srcStride, w, h);
+        BlitRows<RasterOp::SrcCopy>(to, dst.stride, from, src.stride, w, h);
         break;
     case RasterOp::SrcAnd:
-        BlitRows<RasterOp::SrcAnd>(dstBits, dstStride, srcBits, srcStride, w, h);
+        BlitRows<RasterOp::SrcAnd>(to, dst.stride, from, src.stride, w, h);
         break;
     case RasterOp::SrcPaint:
-        BlitRows<RasterOp::SrcPaint>(dstBits, dstStride, srcBits, srcStride, w, h);
+        BlitRows<RasterOp::SrcPaint>(to, dst.stride, from, src.stride, w, h);
         break;
     }
     return true;
+}
+
+bool BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, int sy,
+            RasterOp op) {
+    if (w <= 0 || h <= 0 || dst.isNull() || src.isNull()) return false;
+    if (!IsOpaque32(dst.format())) dst = dst.convertToFormat(QImage::Format_RGB32);
+    std::optional<QImage> converted;
+    if (!IsOpaque32(src.format())) {
+        converted.emplace(src.convertToFormat(QImage::Format_RGB32));
+    } else if (&src == &dst) {
+        // A copy within one picture reads the source as it was before.
+        converted.emplace(src.copy());
+    }
+    const QImage& from = converted ? *converted : src;
+
+    // Whole-picture copy of an equal-sized RGB32 picture: the destination
+    // shares the source's pixels until either side draws again (the board's
+    // buffer is cleared from its background anyway before the next frame).
+    if (op == RasterOp::SrcCopy && !converted && x == 0 && y == 0 && sx == 0 && sy == 0 &&
+        w >= dst.width() && h >= dst.height() && src.size() == dst.size() &&
+        src.format() == QImage::Format_RGB32 && dst.format() == QImage::Format_RGB32) {
+        dst = src;
+        return true;
+    }
+
+    return BitBlt(WritablePixels(dst), x, y, w, h, PixelsOf(from), sx, sy, op);
+}
+
+PixelView PictureBox::pixels() {
+    syncSize();
+    return WritablePixels(image_);
+}
+
+ConstPixelView PictureBox::constPixels() const {
+    syncSize();
+    return PixelsOf(image_);
 }
 
 bool BitBlt(PictureBox& dst, int x, int y, int w, int h, const PictureBox& src, int sx,

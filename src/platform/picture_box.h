@@ -16,6 +16,22 @@ enum class RasterOp {
     SrcPaint,  // destination := destination OR source
 };
 
+// The pixels of an RGB32 picture as plain memory, for drawing many blocks in
+// a row without asking the picture for its properties each time. Valid while
+// the picture is neither resized, reassigned nor shared anew.
+struct PixelView {
+    uchar* bits = nullptr;
+    qsizetype stride = 0;  // bytes from one pixel row to the next
+    int width = 0;
+    int height = 0;
+};
+struct ConstPixelView {
+    const uchar* bits = nullptr;
+    qsizetype stride = 0;
+    int width = 0;
+    int height = 0;
+};
+
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +54,9 @@ public:
     // The kept drawing, always the widget's size, format RGB32.
     QImage& image() { syncSize(); return image_; }
     const QImage& image() const { syncSize(); return image_; }
+    // The kept drawing as plain pixels; the writable view detaches it first.
+    PixelView pixels();
+    ConstPixelView constPixels() const;
 
 signals:
     // A mouse button was pressed: button 1 left, 2 right, 4 middle; shift the
@@ -65,6 +84,9 @@ private:
 bool BitBlt(QImage& dst, int x, int y, int w, int h, const QImage& src, int sx, int sy,
             RasterOp op);
 bool BitBlt(PictureBox& dst, int x, int y, int w, int h, const PictureBox& src, int sx,
+            int sy, RasterOp op);
+// The same on plain pixels; source and destination must not overlap.
+bool BitBlt(const PixelView& dst, int x, int y, int w, int h, const ConstPixelView& src, int sx,
             int sy, RasterOp op);
 
 }  // namespace vorla::platform

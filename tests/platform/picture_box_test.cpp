@@ -260,6 +260,32 @@ TEST_F(PictureBoxTest, BlitsBetweenBoxes) {
     EXPECT_EQ(FirstDifference(sheet.image(), Numbered(3, 3, 0x99)), "");
 }
 
+// The board draws its balls through plain pixel views: a view of a box whose
+// drawing still shares its picture must not write into the picture, and a
+// ball-wide (24 pixel) block goes through its own loop.
+TEST_F(PictureBoxTest, PixelViewsDrawOnTheKeptDrawingAlone) {
+    const QImage original = Numbered(30, 4, 0x24);
+    box_.resize(30, 4);
+    box_.setPicture(original);
+    box_.clear();
+    PictureBox sheet;
+    sheet.setAutoSize(true);
+    sheet.setPicture(Numbered(26, 3, 0x81));
+
+    ASSERT_TRUE(BitBlt(box_.pixels(), 3, 1, 24, 3, sheet.constPixels(), 1, 0, RasterOp::SrcPaint));
+    EXPECT_EQ(FirstDifference(box_.picture(), original), "");
+    QImage want = original.copy();
+    for (int y = 1; y < 4; ++y)
+        for (int x = 3; x < 27; ++x)
+            want.setPixel(x, y, original.pixel(x, y) | sheet.image().pixel(x - 2, y - 1));
+    EXPECT_EQ(FirstDifference(box_.image(), want), "");
+    // Clipped at the right-hand edge: 24 asked, 3 fit.
+    ASSERT_TRUE(BitBlt(box_.pixels(), 27, 0, 24, 1, sheet.constPixels(), 0, 0, RasterOp::SrcAnd));
+    for (int x = 27; x < 30; ++x)
+        EXPECT_EQ(box_.image().pixel(x, 0), want.pixel(x, 0) & sheet.image().pixel(x - 27, 0)) << x;
+    EXPECT_FALSE(BitBlt(PixelView{}, 0, 0, 1, 1, sheet.constPixels(), 0, 0, RasterOp::SrcCopy));
+}
+
 TEST_F(PictureBoxTest, ResizingKeepsWhatFits) {
     box_.resize(4, 4);
     box_.setBackColor(QColor(0x10, 0x10, 0x10));
