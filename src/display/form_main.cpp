@@ -172,9 +172,9 @@ void Form_Main::DrawBoard() {
             if (cell.Occupied != kTrue) continue;
             const int32_t left = state_.OrgX + x * w;
             const int32_t top = state_.OrgY + y * h;
-            BitBlt(buffer, left, top, w, h, sheet, cell.Stage * w, 7 * h, RasterOp::SrcAnd);
-            BitBlt(buffer, left, top, w, h, sheet, cell.Stage * w, cell.Colour * h,
-                   RasterOp::SrcPaint);
+            // The mask (row 7) cuts the ball's shape out, the ball fills it.
+            platform::BitBltMasked(buffer, left, top, w, h, sheet, cell.Stage * w, 7 * h,
+                                   cell.Stage * w, cell.Colour * h);
             if (cell.Anim == 1) {
                 ++cell.Stage;
                 if (cell.Stage >= 4) cell.Anim = 0;

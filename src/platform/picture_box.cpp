@@ -137,7 +137,52 @@ VORLA_BLIT_TARGETS void BlitRows(uchar* dst, qsizetype dstStride, const uchar* s
         BlitRowsOf<Op>(dst, dstStride, src, srcStride, w, h);
 }
 
+// A sprite through its mask: destination AND mask, then OR the sprite.
+inline void MaskedRowsOf(uchar* dst, qsizetype dstStride, const uchar* mask, const uchar* sprite,
+                         qsizetype srcStride, int w, int h) {
+    constexpr uint32_t kOpaque = 0xff000000u;
+    for (int row = 0; row < h; ++row) {
+        auto* __restrict d = reinterpret_cast<uint32_t*>(dst + row * dstStride);
+        const auto* __restrict m = reinterpret_cast<const uint32_t*>(mask + row * srcStride);
+        const auto* __restrict s = reinterpret_cast<const uint32_t*>(sprite + row * srcStride);
+        for (int i = 0; i < w; ++i) d[i] = (d[i] & m[i]) | s[i] | kOpaque;
+    }
+}
+
+VORLA_BLIT_TARGETS void MaskedRows(uchar* dst, qsizetype dstStride, const uchar* mask,
+                                   const uchar* sprite, qsizetype srcStride, int w, int h) {
+    if (w == 24)
+        MaskedRowsOf(dst, dstStride, mask, sprite, srcStride, 24, h);
+    else
+        MaskedRowsOf(dst, dstStride, mask, sprite, srcStride, w, h);
+}
+
+bool Inside(const ConstPixelView& src, int sx, int sy, int w, int h) {
+    return sx >= 0 && sy >= 0 && w <= src.width - sx && h <= src.height - sy;
+}
+
 }  // namespace
+
+bool BitBltMasked(const PixelView& dst, int x, int y, int w, int h, const ConstPixelView& src,
+                  int maskX, int maskY, int sx, int sy) {
+    // Both blocks wholly inside the sheet clip alike against the destination;
+    // otherwise each blit clips on its own.
+    if (w <= 0 || h <= 0 || dst.bits == nullptr || src.bits == nullptr ||
+        !Inside(src, maskX, maskY, w, h) || !Inside(src, sx, sy, w, h)) {
+        const bool masked = BitBlt(dst, x, y, w, h, src, maskX, maskY, RasterOp::SrcAnd);
+        const bool painted = BitBlt(dst, x, y, w, h, src, sx, sy, RasterOp::SrcPaint);
+        return masked || painted;
+    }
+    if (x < 0) { maskX -= x; sx -= x; w += x; x = 0; }
+    if (y < 0) { maskY -= y; sy -= y; h += y; y = 0; }
+    w = std::min(w, dst.width - x);
+    h = std::min(h, dst.height - y);
+    if (w <= 0 || h <= 0) return false;
+    MaskedRows(dst.bits + y * dst.stride + x * 4, dst.stride,
+               src.bits + maskY * src.stride + maskX * 4, src.bits + sy * src.stride + sx * 4,
+               src.stride, w, h);
+    return true;
+}
 
 bool BitBlt(const PixelView& dst, int x, int y, int w, int h, const ConstPixelView& src, int sx,
             int sy, RasterOp op) {

@@ -88,5 +88,10 @@ bool BitBlt(PictureBox& dst, int x, int y, int w, int h, const PictureBox& src, 
 // The same on plain pixels; source and destination must not overlap.
 bool BitBlt(const PixelView& dst, int x, int y, int w, int h, const ConstPixelView& src, int sx,
             int sy, RasterOp op);
+// A sprite drawn through its mask, both blocks of one sheet: the same pixels
+// as a SrcAnd blit of the mask followed by a SrcPaint blit of the sprite, in
+// one pass over the destination.
+bool BitBltMasked(const PixelView& dst, int x, int y, int w, int h, const ConstPixelView& src,
+                  int maskX, int maskY, int sx, int sy);
 
 }  // namespace vorla::platform

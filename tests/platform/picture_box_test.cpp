@@ -286,6 +286,33 @@ TEST_F(PictureBoxTest, PixelViewsDrawOnTheKeptDrawingAlone) {
     EXPECT_FALSE(BitBlt(PixelView{}, 0, 0, 1, 1, sheet.constPixels(), 0, 0, RasterOp::SrcCopy));
 }
 
+// A ball through its mask in one pass gives the pixels of the two blits,
+// wherever the block lies: inside, across any edge of the destination, or
+// reaching past the sheet.
+TEST(BitBltTest, MaskedSpriteMatchesTheTwoBlits) {
+    QImage sheet = Numbered(30, 20, 0);
+    for (int y = 10; y < 20; ++y)  // a mask row: a silhouette on white
+        for (int x = 0; x < 30; ++x)
+            sheet.setPixel(x, y, (x + y) % 3 == 0 ? 0xFF000000u : 0xFFFFFFFFu);
+    struct Case {
+        int x, y, w, h, maskX, maskY, sx, sy;
+    };
+    for (const Case& c : {Case{2, 3, 24, 8, 0, 10, 1, 0}, Case{-5, -2, 24, 8, 3, 11, 4, 1},
+                          Case{20, 9, 24, 8, 0, 10, 0, 0}, Case{1, 1, 5, 4, 27, 17, 0, 0},
+                          Case{0, 0, 6, 6, -2, 10, 0, 0}}) {
+        QImage want = Numbered(32, 12, 0x5A);
+        BitBlt(want, c.x, c.y, c.w, c.h, sheet, c.maskX, c.maskY, RasterOp::SrcAnd);
+        BitBlt(want, c.x, c.y, c.w, c.h, sheet, c.sx, c.sy, RasterOp::SrcPaint);
+        QImage got = Numbered(32, 12, 0x5A);
+        const ConstPixelView from{sheet.constBits(), sheet.bytesPerLine(), sheet.width(),
+                                  sheet.height()};
+        EXPECT_TRUE(BitBltMasked(PixelView{got.bits(), got.bytesPerLine(), got.width(),
+                                           got.height()},
+                                 c.x, c.y, c.w, c.h, from, c.maskX, c.maskY, c.sx, c.sy));
+        EXPECT_EQ(FirstDifference(got, want), "") << "at " << c.x << "," << c.y;
+    }
+}
+
 TEST_F(PictureBoxTest, ResizingKeepsWhatFits) {
     box_.resize(4, 4);
     box_.setBackColor(QColor(0x10, 0x10, 0x10));
