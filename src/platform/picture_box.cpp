@@ -165,10 +165,10 @@ bool Inside(const ConstPixelView& src, int sx, int sy, int w, int h) {
 
 bool BitBltMasked(const PixelView& dst, int x, int y, int w, int h, const ConstPixelView& src,
                   int maskX, int maskY, int sx, int sy) {
+    if (w <= 0 || h <= 0 || dst.bits == nullptr || src.bits == nullptr) return false;
     // Both blocks wholly inside the sheet clip alike against the destination;
     // otherwise each blit clips on its own.
-    if (w <= 0 || h <= 0 || dst.bits == nullptr || src.bits == nullptr ||
-        !Inside(src, maskX, maskY, w, h) || !Inside(src, sx, sy, w, h)) {
+    if (!Inside(src, maskX, maskY, w, h) || !Inside(src, sx, sy, w, h)) {
         const bool masked = BitBlt(dst, x, y, w, h, src, maskX, maskY, RasterOp::SrcAnd);
         const bool painted = BitBlt(dst, x, y, w, h, src, sx, sy, RasterOp::SrcPaint);
         return masked || painted;
