@@ -9,26 +9,9 @@
 
 #include "display/form_main.h"
 #include "shared/game_state.h"
+#include "support/fake_pump.h"
 
 namespace vorla::test {
-
-// Advances the fake clock by at most `step` ms per wait and logs each wait.
-class FakePump final : public platform::EventPump {
-public:
-    explicit FakePump(platform::ManualTicks& ticks, uint32_t step = 1000)
-        : ticks_(ticks), step_(step) {}
-    void DoEvents() override { ++doEvents; }
-    void WaitEvents(uint32_t maxMs) override {
-        waits.push_back(maxMs);
-        ticks_.Advance(std::min(maxMs, step_));
-    }
-    int doEvents = 0;
-    std::vector<uint32_t> waits;
-
-private:
-    platform::ManualTicks& ticks_;
-    uint32_t step_;
-};
 
 // Ball of size s: a disc of radius 3 + 2.5 s; colour c: a distinct, never
 // black colour per size and colour. Masks: the same discs, black on white.

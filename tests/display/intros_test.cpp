@@ -10,31 +10,10 @@
 #include "platform/random.h"
 #include "platform/ticks.h"
 #include "shared/game_state.h"
+#include "support/fake_pump.h"
 
 namespace vorla::test {
 namespace {
-
-// Delay waits right after DrawBoard, so each wait closes one frame; the board
-// at that moment shows what the frame drew (each ball already stepped once).
-class FramePump final : public platform::EventPump {
-public:
-    FramePump(platform::ManualTicks& ticks, const GameState& state)
-        : ticks_(ticks), state_(state) {}
-    void DoEvents() override {}
-    void WaitEvents(uint32_t maxMs) override {
-        waits.push_back(maxMs);
-        boards.push_back(state_.Board);
-        ticks_.Advance(maxMs);
-        if (afterFrame) afterFrame(static_cast<int>(boards.size()));
-    }
-    std::vector<uint32_t> waits;
-    std::vector<BoardGrid> boards;  // boards[f - 1]: after frame f
-    std::function<void(int frame)> afterFrame;
-
-private:
-    platform::ManualTicks& ticks_;
-    const GameState& state_;
-};
 
 // The program's generator, counting what it hands out.
 class CountingRandom final : public platform::RandomSource {
@@ -58,8 +37,12 @@ class IntroTest : public ::testing::Test {
 protected:
     GameState state;
     platform::ManualTicks ticks{5000};
-    FramePump pump{ticks, state};
+    FakePump pump{ticks};
     Form_Main form{state, ticks, pump};
+    // What each frame drew, noted as its Delay ends (each ball already
+    // stepped once): boards[f - 1] after frame f.
+    std::vector<BoardGrid> boards;
+    std::function<void(int frame)> afterFrame;
     CountingRandom random;
     std::vector<Sound> sounds;
     BoardGrid dealt{};
@@ -72,6 +55,10 @@ protected:
             sounds.push_back({Frames() + 1, id, flags, StageSum(state.Board)});
         };
         state.SoundOn = true;
+        pump.afterWait = [this] {
+            boards.push_back(state.Board);
+            if (afterFrame) afterFrame(Frames());
+        };
     }
 
     bool Used(int x, int y) const { return x <= state.MaxX && y <= state.MaxY; }
@@ -95,11 +82,11 @@ protected:
 
     void Restart() {
         pump.waits.clear();
-        pump.boards.clear();
+        boards.clear();
         sounds.clear();
     }
 
-    int Frames() const { return static_cast<int>(pump.boards.size()); }
+    int Frames() const { return static_cast<int>(boards.size()); }
 
     int StageSum(const BoardGrid& board) const {
         int sum = 0;
@@ -119,7 +106,7 @@ protected:
         for (const Sound& s : sounds) {
             EXPECT_EQ(s.id, 101);
             EXPECT_EQ(s.flags, 1u);
-            const BoardGrid& before = s.frame == 1 ? dealt : pump.boards[s.frame - 2];
+            const BoardGrid& before = s.frame == 1 ? dealt : boards[s.frame - 2];
             EXPECT_EQ(s.stageSum, StageSum(before)) << "sound after the drawing of frame " << s.frame;
         }
     }
@@ -132,7 +119,7 @@ protected:
         for (int x = 0; x <= state.MaxX; ++x) {
             for (int y = 0; y <= state.MaxY; ++y) {
                 for (int f = 1; f <= Frames(); ++f) {
-                    const BoardCell& cell = pump.boards[f - 1][x][y];
+                    const BoardCell& cell = boards[f - 1][x][y];
                     if (first[x][y] == 0 && cell.Occupied != kTrue) continue;
                     if (first[x][y] == 0) first[x][y] = f;
                     const int stage = std::min(4, f - first[x][y] + 1);
@@ -266,7 +253,7 @@ TEST_F(IntroTest, IndexOutsideTheTablePlaysNothing) {
 
 TEST_F(IntroTest, SoundSwitchedDuringTheRunCountsFromTheNextSoundFrame) {
     Deal(9, 9, 5);
-    pump.afterFrame = [this](int frame) {
+    afterFrame = [this](int frame) {
         if (frame == 2) state.SoundOn = false;
         if (frame == 6) state.SoundOn = true;
     };
@@ -289,7 +276,7 @@ TEST_F(IntroTest, ByColourGivesAColourWithoutBallsItsFramesAllTheSame) {
     EXPECT_EQ(SoundFrames(), (std::vector<int>{1, 3, 5, 6, 8, 10, 11, 13, 15}));
     ExpectGrowSounds();
     // Colour 0 is full grown after frame 4; nothing changes until colour 2.
-    for (int f = 5; f <= 10; ++f) EXPECT_EQ(pump.boards[f - 1], pump.boards[3]) << f;
+    for (int f = 5; f <= 10; ++f) EXPECT_EQ(boards[f - 1], boards[3]) << f;
     EXPECT_EQ(NewBallsPerFrame(),
               (std::vector<int>{18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18, 0, 0, 0, 0}));
     ExpectFullSizeBoard();

@@ -3,7 +3,8 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QScreen>
-#include <QThread>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -50,10 +51,14 @@ TEST(Screenshot, DISABLED_DealtBoard) {
     form.Pic_Show->setEnabled(true);
     form.DrawBoard();
     form.ShowStatus();
-    for (int i = 0; i < 20; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(25);
-    }
+    // Wait until the window is on the screen, then paint it there at once.
+    QElapsedTimer clock;
+    clock.start();
+    while (!(form.windowHandle() && form.windowHandle()->isExposed()) && clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_TRUE(form.windowHandle() && form.windowHandle()->isExposed()) << "never shown";
+    form.repaint();
+    QApplication::processEvents();
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
     ASSERT_TRUE(shot.save(QString::fromUtf8(out)));
 }

@@ -1,8 +1,6 @@
 // Message boxes: modal, an OK button alone, the icon by style value.
 #include "platform/message_box.h"
 
-#include "message_box_answerer.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,10 +8,12 @@
 #include <ostream>
 #include <string>
 
+#include "support/modal_windows.h"
+
 namespace vorla::platform {
 namespace {
 
-using vorla::testing::MessageBoxAnswerer;
+using vorla::test::MessageBoxAnswerer;
 
 struct StyleCase {
     const char* label;
@@ -30,8 +30,8 @@ TEST_P(MsgBoxStyle, ShowsTheIconTheTextAndOkAlone) {
     const QString text = QStringLiteral("恭喜過關！\r\n得分：1000");
     MessageBoxAnswerer answer;
     MsgBox(text, c.style, QStringLiteral("闖關模式"));
+    ASSERT_EQ(answer.all().size(), 1u);
     const auto& seen = answer.seen();
-    ASSERT_TRUE(seen.found);
     EXPECT_TRUE(seen.modal);
     EXPECT_EQ(seen.icon, c.icon);
     EXPECT_EQ(seen.text, text);
@@ -66,7 +66,7 @@ TEST_F(AppTitleTest, EmptyTitleMeansTheApplicationsTitle) {
     QCoreApplication::setApplicationName(QStringLiteral("Vorla"));
     MessageBoxAnswerer answer;
     MsgBox(QStringLiteral("There was an Error; music may not have been loaded correctly"));
-    ASSERT_TRUE(answer.seen().found);
+    ASSERT_EQ(answer.all().size(), 1u);
     EXPECT_EQ(answer.seen().title, QStringLiteral("Vorla"));
     EXPECT_EQ(answer.seen().icon, QMessageBox::NoIcon);
 }
@@ -78,9 +78,9 @@ TEST(MsgBoxParent, ReturnsAfterOkOverAParentWindow) {
     MsgBox(QStringLiteral("讀取成績記錄檔失敗！"), kMbExclamation, QStringLiteral("錯誤"), &parent);
     MessageBoxAnswerer second;  // a second box after the first has gone
     MsgBox(QStringLiteral("two"), kMbInformation, QString(), &parent);
-    EXPECT_TRUE(first.seen().found);
+    EXPECT_EQ(first.all().size(), 1u);
     EXPECT_EQ(first.seen().title, QStringLiteral("錯誤"));
-    ASSERT_TRUE(second.seen().found);
+    ASSERT_EQ(second.all().size(), 1u);
     EXPECT_EQ(second.seen().text, QStringLiteral("two"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -3,9 +3,9 @@
 #include "records/form_free_table.h"
 
 #include "platform/files.h"
-#include "platform/message_box_answerer.h"
 #include "records/records_support.h"
 #include "records/score_files.h"
+#include "support/modal_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ namespace vorla {
 namespace {
 
 using testing::EmptyRowBytes;
-using testing::ModalDriver;
+using test::ExpectWindow;
+using test::MessageBoxAnswerer;
 using testing::ReadBytes;
 using testing::RowBytes;
 using testing::ScratchDir;
@@ -109,10 +110,10 @@ TEST_F(FreeViewer, AReadFailureIsToldAndTheRowsStay) {
     Choose(f, "9", "12", "5");
     f.Cmd_Get()->click();
     Choose(f, "20", "20", "7");
-    testing::MessageBoxAnswerer answer;
+    MessageBoxAnswerer answer;
     f.Cmd_Get()->click();
+    ASSERT_EQ(answer.all().size(), 1u);
     const auto& seen = answer.seen();
-    ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.text, "讀取成績記錄檔失敗！");
     EXPECT_EQ(seen.title, "錯誤");
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
@@ -127,7 +128,7 @@ TEST_F(FreeViewer, LeavesTheGamesTableAndItsFileAlone) {
     state.Record[0] = {"Mine    ", 42, 1, 0};  // a game under way, not yet saved
     const GameState before = state;
     const auto fileBefore = ReadBytes(dir.File("09125.HST"));
-    ModalDriver<Form_FreeTable> player([this](Form_FreeTable& f) {
+    ExpectWindow<Form_FreeTable> player([this](Form_FreeTable& f) {
         Choose(f, "9", "12", "5");
         f.Cmd_Get()->click();
         Choose(f, "4", "4", "3");
@@ -135,7 +136,7 @@ TEST_F(FreeViewer, LeavesTheGamesTableAndItsFileAlone) {
         f.Cmd_Out()->click();
     });
     ShowFreeScoreViewer(state, QIcon());
-    ASSERT_TRUE(player.ran());
+    ASSERT_EQ(player.answered(), 1);
     EXPECT_EQ(state.Record, before.Record);
     EXPECT_EQ(state.RecordFile, before.RecordFile);
     EXPECT_EQ(ReadBytes(dir.File("09125.HST")), fileBefore);

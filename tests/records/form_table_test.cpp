@@ -2,9 +2,9 @@
 // and what is saved when the window closes.
 #include "records/form_table.h"
 
-#include "platform/message_box_answerer.h"
 #include "records/records_support.h"
 #include "records/score_files.h"
+#include "support/modal_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ namespace {
 
 using testing::Bytes;
 using testing::EmptyRowBytes;
-using testing::ModalDriver;
+using test::ExpectWindow;
+using test::MessageBoxAnswerer;
 using testing::PressKey;
 using testing::ReadBytes;
 using testing::ScratchDir;
@@ -216,13 +217,13 @@ TEST_P(ClosingSaves, InsertModeWritesTheTableWithTheTypedName) {
     state.Record = TableOf({900, 500});
     Result(700, 3, 2);
     QString selected;
-    ModalDriver<Form_Table> player([&](Form_Table& f) {
+    ExpectWindow<Form_Table> player([&](Form_Table& f) {
         selected = f.Text_Name()->selectedText();
         TypeText(f.Text_Name(), "陳大文");  // the first key replaces the whole name
         GetParam().close(f);
     });
     ShowScoreTable(state, memory, QIcon());
-    ASSERT_TRUE(player.ran());
+    ASSERT_EQ(player.answered(), 1);
 
     EXPECT_EQ(selected, "Player");
     EXPECT_FALSE(state.NewRecord);
@@ -243,12 +244,12 @@ INSTANTIATE_TEST_SUITE_P(Closes, ClosingSaves,
 TEST_F(TableWindow, AnEmptyNameIsEightSpaces) {
     state.Record = TableOf({});
     Result(10, 0, 1);
-    ModalDriver<Form_Table> player([](Form_Table& f) {
+    ExpectWindow<Form_Table> player([](Form_Table& f) {
         PressKey(f.Text_Name(), Qt::Key_Backspace);  // the selected name goes
         f.Cmd_OK()->click();
     });
     ShowScoreTable(state, memory, QIcon());
-    ASSERT_TRUE(player.ran());
+    ASSERT_EQ(player.answered(), 1);
     EXPECT_EQ(state.PlayerName, "");
     EXPECT_EQ(ReadBytes(state.RecordFile).substr(0, 16), testing::RowBytes("        ", 10, 0, 1));
 }
@@ -258,12 +259,12 @@ TEST_F(TableWindow, ViewModeOnlyChangesThePlayerName) {
     state.Record = TableOf({900, 500});  // differs from the file: a write would show
     const ScoreTable before = state.Record;
     state.TableKind = 1;
-    ModalDriver<Form_Table> player([](Form_Table& f) {
+    ExpectWindow<Form_Table> player([](Form_Table& f) {
         TypeText(f.Text_Name(), "Amy");
         f.Cmd_OK()->click();
     });
     ShowScoreTable(state, memory, QIcon());
-    ASSERT_TRUE(player.ran());
+    ASSERT_EQ(player.answered(), 1);
     EXPECT_EQ(state.PlayerName, "Amy");
     EXPECT_EQ(state.Record, before);
     Bytes empty;
@@ -276,9 +277,9 @@ TEST_F(TableWindow, AResultThatEarnsNoPlaceWritesNothing) {
     state.Record = TableOf(kFull);
     const ScoreTable before = state.Record;
     Result(50, 0, 1);  // equal to row 9
-    ModalDriver<Form_Table> player([](Form_Table& f) { f.Cmd_OK()->click(); });
+    ExpectWindow<Form_Table> player([](Form_Table& f) { f.Cmd_OK()->click(); });
     ShowScoreTable(state, memory, QIcon());
-    ASSERT_TRUE(player.ran());
+    ASSERT_EQ(player.answered(), 1);
     EXPECT_FALSE(state.NewRecord);
     EXPECT_EQ(state.Record, before);
     EXPECT_EQ(ReadBytes(state.RecordFile), "unchanged");
@@ -288,17 +289,12 @@ TEST_F(TableWindow, AFailedSaveIsToldAndTheRowStays) {
     state.RecordFile = dir.File("missing/LEVEL.HST");
     state.Record = TableOf({});
     Result(300, 2, 4);
-    testing::MessageBoxAnswerer* answer = nullptr;
-    ModalDriver<Form_Table> player([&](Form_Table& f) {
-        answer = new testing::MessageBoxAnswerer;
-        f.Cmd_OK()->click();
-    });
+    ExpectWindow<Form_Table> player([&](Form_Table& f) { f.Cmd_OK()->click(); });
+    MessageBoxAnswerer answer;  // over the table, once OK is pressed
     ShowScoreTable(state, memory, QIcon());
-    ASSERT_TRUE(player.ran());
-    ASSERT_NE(answer, nullptr);
-    const auto seen = answer->seen();
-    delete answer;
-    ASSERT_TRUE(seen.found);
+    ASSERT_EQ(player.answered(), 1);
+    ASSERT_EQ(answer.all().size(), 1u);
+    const auto& seen = answer.seen();
     EXPECT_EQ(seen.text, "成績記錄檔儲存失敗！");
     EXPECT_EQ(seen.title, "錯誤");
     EXPECT_EQ(seen.icon, QMessageBox::Warning);

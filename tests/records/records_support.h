@@ -6,10 +6,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -50,41 +48,6 @@ inline Bytes RowBytes(const Bytes& name8, int32_t score, int16_t ball, int16_t l
     for (int i = 0; i < 2; ++i) out.push_back(static_cast<char>(static_cast<uint16_t>(level) >> (8 * i)));
     return out;
 }
-
-// Arm it before the call that runs a modal window of type W: once that window
-// is up and active it runs the action once, as the player would. Should the
-// window still be open long after, it is closed so a broken test cannot hang.
-template <class W>
-class ModalDriver {
-public:
-    explicit ModalDriver(std::function<void(W&)> action) : action_(std::move(action)) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start();
-    }
-    bool ran() const { return ran_; }
-
-private:
-    void Poll() {
-        auto* w = dynamic_cast<W*>(QApplication::activeModalWidget());
-        if (ran_) {
-            if (w != nullptr && ++afterwards_ > 400) w->close();  // about two seconds
-            return;
-        }
-        if (w == nullptr || !w->isVisible() || !w->isActiveWindow()) {
-            if (++waited_ > 1000 && w != nullptr) w->close();
-            return;
-        }
-        ran_ = true;
-        action_(*w);
-    }
-
-    std::function<void(W&)> action_;
-    QTimer timer_;
-    bool ran_ = false;
-    int waited_ = 0;
-    int afterwards_ = 0;
-};
 
 // A key as the player presses it: a key code and the text it types.
 inline void PressKey(QWidget* w, int key, const QString& text = QString()) {

@@ -7,13 +7,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/assets.h"
 #include "platform/random.h"
 #include "rules/colour_name.h"
+#include "support/modal_windows.h"
 
 namespace vorla {
 namespace {
@@ -33,16 +33,6 @@ QIcon SomeIcon() {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::green);
     return QIcon(pixmap);
-}
-
-// Runs `act` on the next modal window once it is open (polling the event
-// loop); gives up quietly after a few seconds.
-void WhenModalOpens(std::function<void(QWidget*)> act, int triesLeft = 1000) {
-    QTimer::singleShot(5, [act = std::move(act), triesLeft] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) act(modal);
-        else if (triesLeft > 0) WhenModalOpens(act, triesLeft - 1);
-    });
 }
 
 TEST(AlertText, EveryKindReadsAsAnnounced) {
@@ -162,14 +152,14 @@ TEST(ShowAlert, ModalUntilClosedWithAFreshNumberEachTime) {
         bool wasModal = false;
         bool escapeKeptItOpen = false;
         bool iconReleased = false;
-        WhenModalOpens([&](QWidget* window) {
-            wasModal = window->isModal() && window->parentWidget() == nullptr;
-            shown << window->findChild<QLabel*>()->text();
+        test::ExpectWindow<Form_Alert> player([&](Form_Alert& window) {
+            wasModal = window.isModal() && window.parentWidget() == nullptr;
+            shown << window.Lab_Alert->text();
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(window, &escape);
-            escapeKeptItOpen = window->isVisible();
-            window->close();  // the close box, or Close of the system menu
-            iconReleased = window->windowIcon().isNull();
+            QApplication::sendEvent(&window, &escape);
+            escapeKeptItOpen = window.isVisible();
+            window.close();  // the close box, or Close of the system menu
+            iconReleased = window.windowIcon().isNull();
         });
         ShowAlert(state, random, SomeIcon());
         EXPECT_TRUE(wasModal);

@@ -10,10 +10,11 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
+
+#include "support/modal_windows.h"
 
 namespace vorla {
 namespace {
@@ -22,14 +23,6 @@ QIcon SomeIcon() {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::red);
     return QIcon(pixmap);
-}
-
-void WhenWindowOpens(std::function<void(Form_About*)> act, int triesLeft = 1000) {
-    QTimer::singleShot(5, [act = std::move(act), triesLeft] {
-        auto* window = qobject_cast<Form_About*>(QApplication::activeModalWidget());
-        if (window && window->isVisible()) act(window);
-        else if (triesLeft > 0) WhenWindowOpens(act, triesLeft - 1);
-    });
 }
 
 void PressKey(QWidget* target, Qt::Key key) {
@@ -120,17 +113,16 @@ TEST(FormAbout, WebButtonOpensThePageEveryTimeAndTheWindowStays) {
     bool stayedOpen = false;
     bool escapeKeptItOpen = false;
     bool iconReleased = false;
-    WhenWindowOpens([&](Form_About* shown) {
-        focusOnWebButton = shown->focusWidget() == shown->Cmd_Url;
-        shown->Cmd_Url->click();
-        shown->Cmd_Url->click();
-        PressKey(shown->Cmd_Url, Qt::Key_Return);  // the focused button
-        stayedOpen = shown->isVisible() && shown->Lab_About->text().toStdString() == HelpText();
-        PressKey(shown, Qt::Key_Escape);
-        escapeKeptItOpen = shown->isVisible();
-        shown->Command_Quit->click();
-        iconReleased = shown->windowIcon().isNull();
-        if (shown->isVisible()) shown->close();  // do not hang on a fault
+    test::ExpectWindow<Form_About> player([&](Form_About& shown) {
+        focusOnWebButton = shown.focusWidget() == shown.Cmd_Url;
+        shown.Cmd_Url->click();
+        shown.Cmd_Url->click();
+        PressKey(shown.Cmd_Url, Qt::Key_Return);  // the focused button
+        stayedOpen = shown.isVisible() && shown.Lab_About->text().toStdString() == HelpText();
+        PressKey(&shown, Qt::Key_Escape);
+        escapeKeptItOpen = shown.isVisible();
+        shown.Command_Quit->click();
+        iconReleased = shown.windowIcon().isNull();
     });
     window.exec();
     EXPECT_TRUE(focusOnWebButton);
@@ -149,10 +141,10 @@ TEST(ShowAbout, ModalUntilClosedEveryWay) {
         SCOPED_TRACE(name);
         bool modal = false;
         bool closed = false;
-        WhenWindowOpens([&](Form_About* window) {
-            modal = window->isModal();
-            leave(window);
-            closed = !window->isVisible() && window->windowIcon().isNull();
+        test::ExpectWindow<Form_About> player([&](Form_About& window) {
+            modal = window.isModal();
+            leave(&window);
+            closed = !window.isVisible() && window.windowIcon().isNull();
         });
         ShowAbout(SomeIcon());
         EXPECT_TRUE(modal);

@@ -10,9 +10,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include "support/modal_windows.h"
 
 namespace vorla {
 namespace {
@@ -29,15 +30,6 @@ GameState FreshState() {
     return state;
 }
 
-// Runs `act` on the free-mode dialog once it is open and modal.
-void WhenDialogOpens(std::function<void(Form_FreeMode*)> act, int triesLeft = 1000) {
-    QTimer::singleShot(5, [act = std::move(act), triesLeft] {
-        auto* dialog = qobject_cast<Form_FreeMode*>(QApplication::activeModalWidget());
-        if (dialog && dialog->isVisible()) act(dialog);
-        else if (triesLeft > 0) WhenDialogOpens(act, triesLeft - 1);
-    });
-}
-
 void PressKey(QWidget* target, Qt::Key key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
@@ -48,15 +40,15 @@ TEST(FreeModeDialog, FirstOpeningConfirmedAtOnceGivesTheSmallestBoard) {
     bool modal = false;
     QString message;
     bool borrowedIcon = false;
-    WhenDialogOpens([&](Form_FreeMode* dialog) {
-        modal = dialog->isModal();
-        message = dialog->Lab_Msg->text();
-        borrowedIcon = !dialog->windowIcon().isNull();
-        EXPECT_TRUE(dialog->Opt_Width[0]->isChecked());
-        EXPECT_TRUE(dialog->Opt_Height[0]->isChecked());
-        EXPECT_TRUE(dialog->Opt_Img[0]->isChecked());
-        EXPECT_FALSE(dialog->Chk_Record->isChecked());
-        dialog->Cmd_OK->click();
+    test::ExpectWindow<Form_FreeMode> player([&](Form_FreeMode& dialog) {
+        modal = dialog.isModal();
+        message = dialog.Lab_Msg->text();
+        borrowedIcon = !dialog.windowIcon().isNull();
+        EXPECT_TRUE(dialog.Opt_Width[0]->isChecked());
+        EXPECT_TRUE(dialog.Opt_Height[0]->isChecked());
+        EXPECT_TRUE(dialog.Opt_Img[0]->isChecked());
+        EXPECT_FALSE(dialog.Chk_Record->isChecked());
+        dialog.Cmd_OK->click();
     });
     ShowFreeModeDialog(state, SomeIcon());
     EXPECT_TRUE(modal);
@@ -140,13 +132,13 @@ TEST(FreeModeDialog, EveryOtherWayOutStoresNothing) {
         state.FreeImgNum = 5;
         state.RecordFile = "/old/09045.HST";
         bool iconReleased = false;
-        WhenDialogOpens([&](Form_FreeMode* dialog) {
-            dialog->Opt_Width[16]->click();
-            dialog->Opt_Height[16]->click();
-            dialog->Opt_Img[4]->click();
-            dialog->Chk_Record->setChecked(true);
-            leave(dialog);
-            iconReleased = dialog->windowIcon().isNull();
+        test::ExpectWindow<Form_FreeMode> player([&](Form_FreeMode& dialog) {
+            dialog.Opt_Width[16]->click();
+            dialog.Opt_Height[16]->click();
+            dialog.Opt_Img[4]->click();
+            dialog.Chk_Record->setChecked(true);
+            leave(&dialog);
+            iconReleased = dialog.windowIcon().isNull();
         });
         ShowFreeModeDialog(state, SomeIcon());
         EXPECT_TRUE(iconReleased);
@@ -169,14 +161,14 @@ TEST(FreeModeDialog, EveryOtherWayOutStoresNothing) {
 TEST(FreeModeDialog, EnterPressesOnlyTheFocusedButton) {
     GameState state = FreshState();
     bool openAfterEnterOnOption = false;
-    WhenDialogOpens([&](Form_FreeMode* dialog) {
-        dialog->Opt_Width[4]->click();
-        dialog->Opt_Width[4]->setFocus();
-        PressKey(dialog->Opt_Width[4], Qt::Key_Return);
-        openAfterEnterOnOption = dialog->isVisible() && !state.FreeOk;
-        dialog->Cmd_OK->setFocus();
-        PressKey(dialog->Cmd_OK, Qt::Key_Enter);
-        if (dialog->isVisible()) dialog->close();  // Enter failed: do not hang
+    test::ExpectWindow<Form_FreeMode> player([&](Form_FreeMode& dialog) {
+        dialog.Opt_Width[4]->click();
+        dialog.Opt_Width[4]->setFocus();
+        PressKey(dialog.Opt_Width[4], Qt::Key_Return);
+        openAfterEnterOnOption = dialog.isVisible() && !state.FreeOk;
+        dialog.Cmd_OK->setFocus();
+        PressKey(dialog.Cmd_OK, Qt::Key_Enter);
+        if (dialog.isVisible()) dialog.close();  // Enter failed: do not hang
     });
     ShowFreeModeDialog(state, SomeIcon());
     EXPECT_TRUE(openAfterEnterOnOption);

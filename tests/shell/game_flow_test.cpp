@@ -3,134 +3,54 @@
 // entered in the table, the tables and the help viewed, and the exit.
 // Time runs on a fake clock, so animations take no time.
 #include <QApplication>
-#include <QMessageBox>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/files.h"
+#include "records/form_free_table.h"
+#include "records/form_table.h"
 #include "records/score_files.h"
-#include "shell/startup.h"
+#include "rules/form_alert.h"
+#include "shell/form_about.h"
+#include "shell/form_free_mode.h"
+#include "shell/program_fixture.h"
+#include "support/modal_windows.h"
 
 namespace vorla::test {
 namespace {
 
-// Window events go on while the fake clock jumps ahead.
-class FastPump final : public platform::EventPump {
-public:
-    explicit FastPump(platform::ManualTicks& ticks) : ticks_(ticks) {}
-    void DoEvents() override { QCoreApplication::processEvents(); }
-    void WaitEvents(uint32_t maxMs) override {
-        QCoreApplication::processEvents();
-        ticks_.Advance(maxMs);
-    }
-
-private:
-    platform::ManualTicks& ticks_;
-};
-
-// Answers whatever modal window comes up: OK in message boxes and dialogs,
-// the close box elsewhere; keeps what the message boxes said.
-class Answerer {
-public:
-    Answerer() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
-        timer_.start();
-    }
-    QStringList messages;
-    QStringList windows;
-
-private:
-    void Answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        windows << modal->windowTitle();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            messages << box->text();
-            box->button(QMessageBox::Ok)->click();
+// Answers as the player does: OK where there is one ("確定" in the game's
+// windows), the close box elsewhere.
+void AnswerOk(QWidget& window) {
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("確定")) {
+            button->click();
             return;
         }
-        for (QPushButton* button : modal->findChildren<QPushButton*>()) {
-            if (button->text() == QStringLiteral("確定")) {
-                button->click();
-                return;
-            }
-        }
-        modal->close();
     }
-    QTimer timer_;
-};
-
-struct Program {
-    QTemporaryDir programDir, tempDir;
-    GameState state;
-    platform::ManualTicks ticks;
-    FastPump pump{ticks};
-    platform::TimeSeededRandom random{20261227};
-    Form_Main form{state, ticks, pump};
-    BasWave wave;
-    Music music;
-    std::vector<int> ended;
-    ShellEnvironment env;
-    std::unique_ptr<MainShell> shell;
-
-    Program() {
-        env.programDir = programDir.path().toStdString();
-        env.tempPath = tempDir.path().toStdString() + "/";
-        env.instanceName = "vorla2-flow-" + std::to_string(::getpid());
-        env.endProgram = [this](int status) { ended.push_back(status); };
-        form.TwipsSource = [] { return platform::TwipsPerPixel{15, 15}; };
-        shell = std::make_unique<MainShell>(state, form, wave, music, random, env);
-    }
-
-    // Presses the left button on the centre of the first ball that has a
-    // neighbour of its colour; false when there is none.
-    bool PlayOneMove() {
-        for (int x = 0; x <= state.MaxX; ++x)
-            for (int y = 0; y <= state.MaxY; ++y) {
-                const BoardCell& c = state.Board[x][y];
-                if (c.Occupied != kTrue) continue;
-                const bool right = x < state.MaxX && state.Board[x + 1][y].Occupied == kTrue &&
-                                   state.Board[x + 1][y].Colour == c.Colour;
-                const bool below = y < state.MaxY && state.Board[x][y + 1].Occupied == kTrue &&
-                                   state.Board[x][y + 1].Colour == c.Colour;
-                if (!right && !below) continue;
-                const QPointF at(state.OrgX + x * state.CellW + 12, state.OrgY + y * state.CellH + 12);
-                QMouseEvent press(QEvent::MouseButtonPress, at, form.Pic_Show->mapToGlobal(at),
-                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(form.Pic_Show, &press);
-                return true;
-            }
-        return false;
-    }
-
-    // Plays until the game view is hidden (the game or level mode is over).
-    int PlayToTheEnd() {
-        int moves = 0;
-        while (!form.Pic_Show->isHidden() && moves < 5000) {
-            if (!PlayOneMove()) QCoreApplication::processEvents();
-            ++moves;
-        }
-        return moves;
-    }
-};
+    window.close();
+}
 
 TEST(GameFlow, AFreeGameThenLevelModeFromTheMenus) {
-    Program p;
+    platform::TimeSeededRandom random{20261227};
+    Program p(random);
     ASSERT_TRUE(p.shell->Form_Load());
     p.form.show();
-    Answerer answerer;
 
-    // Before the first game a press on the board does nothing.
-    EXPECT_FALSE(p.PlayOneMove() && p.state.Score != 0);
+    // Before the first game a press on the board does nothing, not even on a
+    // pair of balls.
+    p.state.MaxX = p.state.MaxY = 1;
+    p.state.Board[0][0] = p.state.Board[0][1] = BoardCell{kTrue, kFalse, 0, 4, 0};
+    const BoardGrid untouched = p.state.Board;
+    p.Press(0, 0);
+    EXPECT_EQ(p.state.Board, untouched);
+    EXPECT_EQ(p.state.Score, 0);
 
     // A free game with the dialog's first settings: 4 x 4, three colours.
-    p.shell->Menus.Mem_FreeGame->trigger();
+    {
+        ExpectWindow<Form_FreeMode> dialog([](Form_FreeMode& d) { d.Cmd_OK->click(); });
+        p.menus().Mem_FreeGame->trigger();
+    }
     EXPECT_EQ(p.state.GameMode, 0);
     EXPECT_EQ(p.state.MaxX, 3);
     EXPECT_EQ(p.state.MaxY, 3);
@@ -138,32 +58,36 @@ TEST(GameFlow, AFreeGameThenLevelModeFromTheMenus) {
     EXPECT_GE(p.state.GroupNum, 1);
     EXPECT_FALSE(p.form.Pic_Show->isHidden());
     EXPECT_TRUE(p.form.Pic_Show->isEnabled());
-    EXPECT_TRUE(p.shell->Menus.Mem_FreeGame->isEnabled());
+    EXPECT_TRUE(p.menus().Mem_FreeGame->isEnabled());
     EXPECT_EQ(p.form.Lab_Show[3]->text(), "16");
 
-    p.PlayToTheEnd();
+    {
+        MessageBoxAnswerer end;  // the end of the game is told
+        p.PlayToTheEnd();
+    }
     EXPECT_EQ(p.state.GroupNum, 0);
     EXPECT_GT(p.state.Score, 0);
     EXPECT_TRUE(p.form.Pic_Show->isHidden()) << "the game view is hidden at the end";
-    ASSERT_FALSE(answerer.messages.isEmpty()) << "the end of the game is told";
 
     // Level mode: level 1 is a 10 x 10 board of four colours.
-    answerer.messages.clear();
-    p.shell->Menus.Mem_LevelGame->trigger();
-    EXPECT_EQ(p.state.GameMode, 1);
-    EXPECT_EQ(p.state.Level, 1);
-    EXPECT_EQ(p.state.MaxX, 9);
-    EXPECT_EQ(p.state.ImgNum, 4);
-    EXPECT_GT(p.state.GroupNum, 10);
-    const std::string levelFile = p.state.RecordDir + "/LEVEL.HST";
-    EXPECT_EQ(p.state.RecordFile, levelFile);
-    EXPECT_TRUE(platform::Exists(levelFile));
+    {
+        MessageBoxAnswerer messages(AtLeast(1));
+        ExpectWindow<Form_Alert> alerts(AnswerOk, AnyNumber);
+        ExpectWindow<Form_Table> table(AnswerOk);  // any score beats an empty table
+        p.menus().Mem_LevelGame->trigger();
+        EXPECT_EQ(p.state.GameMode, 1);
+        EXPECT_EQ(p.state.Level, 1);
+        EXPECT_EQ(p.state.MaxX, 9);
+        EXPECT_EQ(p.state.ImgNum, 4);
+        EXPECT_GT(p.state.GroupNum, 10);
+        EXPECT_EQ(p.state.RecordFile, p.state.RecordDir + "/LEVEL.HST");
+        EXPECT_TRUE(platform::Exists(p.state.RecordFile));
 
-    p.PlayToTheEnd();
+        p.PlayToTheEnd();
+    }
     EXPECT_TRUE(p.form.Pic_Show->isHidden()) << "level mode has ended";
-    EXPECT_FALSE(answerer.messages.isEmpty());
-    // Any score beats an empty table: the result was entered under the
-    // default name and written to the file.
+    // The result was entered under the default name and written to the file.
+    const std::string levelFile = p.state.RecordDir + "/LEVEL.HST";
     ScoreTable table;
     ASSERT_TRUE(ReadScoreFile(levelFile, table));
     EXPECT_EQ(table[0].Name, "Player  ");
@@ -172,23 +96,32 @@ TEST(GameFlow, AFreeGameThenLevelModeFromTheMenus) {
 
     // Viewing the tables and the help changes nothing of the state.
     const GameState before = p.state;
-    p.shell->Menus.Mem_Rl->trigger();
-    p.shell->Menus.Mem_Rf->trigger();
-    p.shell->Menus.Mem_About->trigger();
+    {
+        ExpectWindow<Form_Table> levelTable(AnswerOk);
+        p.menus().Mem_Rl->trigger();
+    }
+    {
+        ExpectWindow<Form_FreeTable> freeTable([](Form_FreeTable& f) { f.Cmd_Out()->click(); });
+        p.menus().Mem_Rf->trigger();
+    }
+    {
+        ExpectWindow<Form_About> help(AnswerOk);
+        p.menus().Mem_About->trigger();
+    }
     EXPECT_EQ(p.state.RecordFile, before.RecordFile);
     EXPECT_EQ(p.state.Record, before.Record);
 
     // Sound effects off and on again; music off and on again.
-    p.shell->Menus.Mem_Sound->trigger();
+    p.menus().Mem_Sound->trigger();
     EXPECT_FALSE(p.state.SoundOn);
-    p.shell->Menus.Mem_Sound->trigger();
+    p.menus().Mem_Sound->trigger();
     EXPECT_TRUE(p.state.SoundOn);
-    p.shell->Menus.Mem_Music->trigger();
+    p.menus().Mem_Music->trigger();
     EXPECT_FALSE(p.music.TimerEnabled());
-    p.shell->Menus.Mem_Music->trigger();
+    p.menus().Mem_Music->trigger();
     EXPECT_TRUE(p.music.TimerEnabled());
 
-    p.shell->Menus.Mem_Exit->trigger();
+    p.menus().Mem_Exit->trigger();
     EXPECT_EQ(p.ended, std::vector<int>{0});
 }
 

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
+#include <functional>
 #include <fstream>
 #include <optional>
 
@@ -221,6 +224,27 @@ TEST(ShutdownDeathTest, ClosingDuringAnAnimationEndsTheProgramAtOnce) {
 }
 
 #ifdef VORLA2_BINARY
+// Whether the process handles SIGTERM itself (its caught-signals mask).
+bool CatchesSigterm(qint64 pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1u;
+    return false;
+}
+
+// Looks again every few milliseconds until the condition holds or the time
+// is up.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
 // The real program: a second start ends at once with status 0 and leaves the
 // first running; the first leaves no temporary tune behind, and ends cleanly
 // when the system asks it to.
@@ -236,9 +260,10 @@ TEST(Program, ASecondStartEndsAtOnceAndSilently) {
     first.setProcessEnvironment(env);
     first.start(VORLA2_BINARY, {});
     ASSERT_TRUE(first.waitForStarted(5000));
-    // Wait until the first copy holds its lock.
-    for (int i = 0; i < 100 && QDir(runtimeDir.path()).isEmpty(); ++i) QThread::msleep(50);
-    QThread::msleep(300);
+    // The first copy has finished its start-up (it holds its lock, and the
+    // tune is loaded) once it listens for the system's request to end.
+    ASSERT_TRUE(WaitFor([&] { return CatchesSigterm(first.processId()); }, 20000))
+        << first.readAllStandardError().toStdString();
     ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
 
     QProcess second;

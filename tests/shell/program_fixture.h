@@ -1,0 +1,98 @@
+// The whole program in a test: the shell over a main window, a program folder
+// and a temporary folder of its own, on a fake clock whose waits still hand
+// window events on (so modal windows and menu commands work during an
+// animation), and presses on the board as the player makes them.
+#pragma once
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/bas_wave.h"
+#include "audio/music.h"
+#include "display/form_main.h"
+#include "platform/random.h"
+#include "platform/ticks.h"
+#include "shared/game_state.h"
+#include "shell/startup.h"
+#include "support/fake_pump.h"
+
+namespace vorla::test {
+
+// A music engine that cannot be made: the tune stays silent and start-up
+// takes no time for it.
+inline std::unique_ptr<platform::MusicEngine> NoMusicEngine() { return nullptr; }
+
+struct Program {
+    QTemporaryDir programDir, tempDir;
+    GameState state;
+    platform::ManualTicks ticks;
+    FakePump pump{ticks};
+    Form_Main form{state, ticks, pump};
+    BasWave wave;
+    QStringList musicMessages;
+    Music music;
+    std::vector<int> ended;
+    ShellEnvironment env;
+    std::unique_ptr<MainShell> shell;
+
+    explicit Program(platform::RandomSource& random,
+                     Music::EngineFactory engine = platform::MakeMusicEngine)
+        : music(std::move(engine), [this](const QString& text) { musicMessages << text; }) {
+        pump.handleWindowEvents = true;
+        env.programDir = programDir.path().toStdString();
+        env.tempPath = tempDir.path().toStdString() + "/";
+        static int made = 0;
+        env.instanceName = "vorla2-program-" + std::to_string(::getpid()) + "-" + std::to_string(made++);
+        env.endProgram = [this](int status) { ended.push_back(status); };
+        form.TwipsSource = [] { return platform::TwipsPerPixel{15, 15}; };
+        shell = std::make_unique<MainShell>(state, form, wave, music, random, env);
+    }
+
+    MainMenus& menus() { return shell->Menus; }
+
+    // A press of a mouse button on the centre of cell (x, y) of the board.
+    void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPointF at(state.OrgX + x * state.CellW + state.CellW / 2,
+                         state.OrgY + y * state.CellH + state.CellH / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, form.Pic_Show->mapToGlobal(at), button,
+                          button, modifiers);
+        QCoreApplication::sendEvent(form.Pic_Show, &press);
+    }
+
+    // Presses the left button on the first ball that has a neighbour of its
+    // colour; false when there is none.
+    bool PlayOneMove() {
+        for (int x = 0; x <= state.MaxX; ++x)
+            for (int y = 0; y <= state.MaxY; ++y) {
+                const BoardCell& c = state.Board[x][y];
+                if (c.Occupied != kTrue) continue;
+                const bool right = x < state.MaxX && state.Board[x + 1][y].Occupied == kTrue &&
+                                   state.Board[x + 1][y].Colour == c.Colour;
+                const bool below = y < state.MaxY && state.Board[x][y + 1].Occupied == kTrue &&
+                                   state.Board[x][y + 1].Colour == c.Colour;
+                if (!right && !below) continue;
+                Press(x, y);
+                return true;
+            }
+        return false;
+    }
+
+    // Plays until the game view is hidden (the game or level mode is over).
+    int PlayToTheEnd() {
+        int moves = 0;
+        while (!form.Pic_Show->isHidden() && moves < 5000) {
+            if (!PlayOneMove()) QCoreApplication::processEvents();
+            ++moves;
+        }
+        return moves;
+    }
+};
+
+}  // namespace vorla::test
