@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct LevelCase {
     int16_t minGroups;
     int32_t org;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level " << c.level; }
 
 class LevelDeal : public ::testing::TestWithParam<LevelCase> {};
 
@@ -64,6 +67,69 @@ TEST_P(LevelDeal, DealsTheLevelsRowCentredWithEnoughGroups) {
     EXPECT_GE(host.Count("DoEvents"), 1);
 }
 
+// The draws that deal a side x side board with exactly `groups` removable
+// groups in `colours` colours (four or more): the first `groups` of the
+// vertical pairs of cells, alternately yellow and green so that no two of one
+// colour touch, on a red and blue chequerboard that holds no group. In the
+// deal's order: columns outer, rows inner.
+std::vector<double> DrawsForGroups(int side, int16_t colours, int groups) {
+    std::vector<double> draws;
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y) {
+            const int pair = x * (side / 2) + y / 2;
+            const int colour = pair < groups ? 2 + (x + y / 2) % 2 : (x + y) % 2;
+            draws.push_back((colour + 0.5) / colours);
+        }
+    return draws;
+}
+
+int16_t GroupsOf(int side, int16_t colours, const std::vector<double>& draws) {
+    GameState s;
+    s.MaxX = s.MaxY = side - 1;
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y)
+            s.Board[x][y] = BoardCell{kTrue, kFalse, 0, 4,
+                                      static_cast<int16_t>(draws[x * side + y] * colours)};
+    int16_t groups = 0;
+    CountGroups(s, groups);
+    return groups;
+}
+
+TEST_P(LevelDeal, DealsAgainWhileTheGroupsAreNoMoreThanTheMinimum) {
+    const LevelCase& c = GetParam();
+    const int side = c.maxXY + 1;
+    const auto atMinimum = DrawsForGroups(side, c.imgNum, c.minGroups);
+    const auto oneMore = DrawsForGroups(side, c.imgNum, c.minGroups + 1);
+    ASSERT_EQ(GroupsOf(side, c.imgNum, atMinimum), c.minGroups);
+    ASSERT_EQ(GroupsOf(side, c.imgNum, oneMore), c.minGroups + 1);
+    GameState s;
+    s.Level = static_cast<int16_t>(c.level - 1);
+    s.Score = 777;
+    RecordingHost host(s);
+    std::vector<double> script = atMinimum;
+    script.insert(script.end(), oneMore.begin(), oneMore.end());
+    script.push_back(0.0);    // intro: (0 + 0 + 1) mod 11 = 1
+    script.push_back(0.999);  // countdown: 15 + 5
+    // Should the second board be refused too, the deal goes on at random.
+    ScriptThenSeeded random(script, 7);
+
+    NextLevel(s, host, random);
+
+    EXPECT_EQ(s.GroupNum, c.minGroups + 1);
+    EXPECT_EQ(random.Drawn(), script.size());
+    const std::string level = std::to_string(c.level);
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{
+                  "UseBackground " + level, "EnableBoardPicture 0", "EnableGameMenus 0",
+                  "ClearStatus",
+                  "SetInfo 過關條件：\r\n剩餘數須少於或等於" + std::to_string(c.passNum),
+                  "DoEvents", "DoEvents", "ShowBoardPicture", "PlayIntro 1",
+                  "ShowStatus " + level + " " + (c.level == 1 ? "0" : "777") + " " +
+                      std::to_string(c.minGroups + 1) + " " + std::to_string(side * side),
+                  "EnableGameMenus 1", "EnableBoardPicture 1"}));
+    EXPECT_EQ(s.EventCount, 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, LevelDeal,
                          ::testing::Values(LevelCase{1, 9, 4, 5, 10, 120},
                                            LevelCase{2, 11, 5, 12, 15, 96},
@@ -77,15 +143,16 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelDeal,
 std::vector<double> OneColourDeal(int w, int h) { return std::vector<double>(w * h, 0.0); }
 
 TEST(FreeDeal, CallsInOrderAndFigures) {
+    // A board 7 wide and 4 high in five colours: the width comes first.
     GameState s;
-    s.FreeMaxX = 3;
+    s.FreeMaxX = 6;
     s.FreeMaxY = 3;
-    s.FreeImgNum = 3;
+    s.FreeImgNum = 5;
     s.Score = 500;
     s.Busy = -1;
     s.EventCount = 9;
     RecordingHost host(s);
-    auto script = OneColourDeal(4, 4);
+    auto script = OneColourDeal(7, 4);
     script.push_back(0.35);  // intro: floor(3.5) + 0 + 1 = 4
     platform::ScriptedRandom random(script);
 
@@ -95,20 +162,22 @@ TEST(FreeDeal, CallsInOrderAndFigures) {
         "EnableBoardPicture 0",
         "EnableGameMenus 0",
         "ClearStatus",
-        "SetInfo 選定條件：\r\n球花色=3\r\n球數寬度=4\r\n球數高度=4",
+        "SetInfo 選定條件：\r\n球花色=5\r\n球數寬度=7\r\n球數高度=4",
         "DoEvents",
         "ShowBoardPicture",
         "PlayIntro 4",
-        "ShowStatus 0 0 1 16",
+        "ShowStatus 0 0 1 28",
         "EnableGameMenus 1",
         "EnableBoardPicture 1",
     };
     EXPECT_EQ(host.calls, want);
-    EXPECT_EQ(random.Drawn(), 17u);
+    EXPECT_EQ(random.Drawn(), 29u);
     EXPECT_EQ(s.IntroType, 4);
-    EXPECT_EQ(s.OrgX, 192);
+    EXPECT_EQ(s.MaxX, 6);
+    EXPECT_EQ(s.MaxY, 3);
+    EXPECT_EQ(s.OrgX, 156);
     EXPECT_EQ(s.OrgY, 192);
-    EXPECT_EQ(s.ImgNum, 3);
+    EXPECT_EQ(s.ImgNum, 5);
     EXPECT_EQ(s.Busy, 0);
     EXPECT_EQ(s.EventCount, 9);  // free games have no sudden events
 }
@@ -129,7 +198,7 @@ TEST(FreeDeal, DealsAgainWhileNoGroupIsFound) {
     NewFreeGame(s, host, random);
 
     EXPECT_EQ(host.Count("DoEvents"), 2);
-    EXPECT_LT(host.Find("DoEvents"), host.Find("ShowBoardPicture"));
+    EXPECT_TRUE(host.InOrder({"DoEvents", "DoEvents", "ShowBoardPicture"}));
     EXPECT_EQ(random.Drawn(), 33u);
     EXPECT_EQ(s.GroupNum, 1);
     EXPECT_EQ(s.IntroType, 1);
@@ -180,10 +249,9 @@ TEST(LevelDealDraws, RedealsThenIntroThenCountdown) {
     // Draws: 100 per attempt, then the intro, then the countdown.
     EXPECT_EQ(random.Drawn(), 100u * host.Count("DoEvents") + 2);
     // The labels stay blank until the intro has ended.
-    EXPECT_LT(host.Find("ClearStatus"), host.Find("PlayIntro " + std::to_string(s.IntroType)));
+    EXPECT_TRUE(host.InOrder({"ClearStatus", "PlayIntro " + std::to_string(s.IntroType),
+                              "ShowStatus 1 0 " + std::to_string(s.GroupNum) + " 100"}));
     EXPECT_EQ(host.Count("ShowStatus"), 1);
-    EXPECT_GT(host.Find("ShowStatus 1 0 " + std::to_string(s.GroupNum) + " 100"),
-              host.Find("PlayIntro " + std::to_string(s.IntroType)));
     EXPECT_EQ(host.calls.back(), "EnableBoardPicture 1");
 }
 

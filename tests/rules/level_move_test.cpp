@@ -138,6 +138,23 @@ TEST(LevelMove, EventThatCannotTakePlaceStillRedrawsAndRecounts) {
     EXPECT_EQ(random.Drawn(), 2u);
 }
 
+TEST(LevelMove, CountAfterAnEventRunsFromFivePlusTheLevel) {
+    // A random removal that cannot take place on the one ball left; the new
+    // count is floor(16 r) + 5 + Level.
+    struct Case { int16_t level; double r; int16_t count; };
+    for (const Case& c : {Case{1, 0.0, 6}, Case{1, 0.999, 21}, Case{4, 0.5, 17},
+                          Case{6, 0.0, 11}, Case{6, 0.999, 26}}) {
+        GameState s = LevelState(c.level, 0, 1);
+        s.Record[9].Score = 1000000;
+        LoadBoard(s, {"....", "RRB."});
+        RecordingHost host(s);
+        platform::ScriptedRandom random({BagDraw(2), c.r});
+        LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 1));
+        EXPECT_EQ(s.EventCount, c.count) << "level " << c.level << ", r " << c.r;
+        EXPECT_EQ(random.Drawn(), 2u);
+    }
+}
+
 TEST(LevelMove, RemovingEventCanEndTheLevelInTheSamePress) {
     // After the pair: Y B B in the bottom row. The random removal takes one of
     // three balls; with every shuffle draw 0 each of the 44 passes turns the

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/random.h"
 #include "rules/game_host.h"
 #include "shared/game_state.h"
@@ -113,6 +115,21 @@ public:
     int Find(std::string_view call) const {
         const auto it = std::find(calls.begin(), calls.end(), call);
         return it == calls.end() ? -1 : static_cast<int>(it - calls.begin());
+    }
+    // Every one of these calls was made, in this order (others may come
+    // between); a missing call fails as much as one out of place.
+    ::testing::AssertionResult InOrder(const std::vector<std::string>& wanted) const {
+        auto from = calls.begin();
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            const auto it = std::find(from, calls.end(), wanted[i]);
+            if (it == calls.end()) {
+                auto failure = ::testing::AssertionFailure() << "no \"" << wanted[i] << "\"";
+                if (i > 0) failure << " after \"" << wanted[i - 1] << "\"";
+                return failure;
+            }
+            from = it + 1;
+        }
+        return ::testing::AssertionSuccess();
     }
     // The calls that start with prefix, in order.
     std::vector<std::string> Only(std::string_view prefix) const {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ struct RefusedCase {
     std::vector<double> draws;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
+
 class Refused : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(Refused, DoesNothingAtAll) {
@@ -102,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"RRRR", "RBRR"}, {0.3}},
         // Old colour 0 (red), new colour (0 + 0 + 1) mod 4 = 1 (blue): no blue.
         RefusedCase{"colour change, no ball of the new colour", EventChangeColour,
-                    {"RRYY", "GGRR"}, {0.0, 0.0}}));
+                    {"RRYY", "GGRR"}, {0.0, 0.0}},
+        // The same colours: blue is there, red is not.
+        RefusedCase{"colour change, no ball of the old colour", EventChangeColour,
+                    {"BBYY", "GGBB"}, {0.0, 0.0}}));
 
 TEST(ColourDraws, KeptWhenTheEventCannotTakePlace) {
     GameState s = EventState({"RRRR", "RBRR"});
@@ -181,6 +187,25 @@ TEST(AddColour, NewBallsTakeTheDrawnColour) {
     EXPECT_EQ(host.calls[1], "ShowAlert 0 1 3 6");
     EXPECT_EQ(BoardRows(s), (Rows{"..GR", "RBYG"}));
     EXPECT_EQ(host.calls.back(), "PlayWaveRes 106 1");
+}
+
+TEST(AddColour, OneEmptyCellIsEnough) {
+    // K = 1: N = floor(u x 0) + 1 = 1, and the one hole takes the colour.
+    GameState s = EventState({"RBY.", "BYRB"});
+    RecordingHost host(s);
+    platform::ScriptedRandom random({0.3, 0.6});  // N; colour floor(2.4) = 2; then the shuffle
+    EventAddColour(s, host, random);
+    EXPECT_EQ(s.EventNum, 1);
+    EXPECT_EQ(s.EventImg[0], 2);
+    EXPECT_EQ(BoardRows(s), (Rows{"RBYY", "BYRB"}));
+    std::vector<std::string> want = {"PlayWaveRes 104 1", "ShowAlert 0 1 2 6", "PlayWaveRes 101 1"};
+    for (int i = 0; i < 5; ++i) {
+        want.push_back("DrawBoard");
+        want.push_back("Delay 75");
+    }
+    want.push_back("PlayWaveRes 106 1");
+    EXPECT_EQ(host.calls, want);
+    EXPECT_EQ(random.Drawn(), 2u + 44u);
 }
 
 TEST(RemoveRandom, ChosenBallsShrinkAway) {
