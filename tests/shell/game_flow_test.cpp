@@ -44,6 +44,10 @@ TEST(GameFlow, AFreeGameThenLevelModeFromTheMenus) {
     const BoardGrid untouched = p.state.Board;
     p.Press(0, 0);
     EXPECT_EQ(p.state.Board, untouched);
+    // Nor would the handler move, had the press come through.
+    p.shell->Pic_Show_MouseDown(1, 0, static_cast<float>(p.state.OrgX + 12),
+                                static_cast<float>(p.state.OrgY + 12));
+    EXPECT_EQ(p.state.Board, untouched);
     EXPECT_EQ(p.state.Score, 0);
 
     // A free game with the dialog's first settings: 4 x 4, three colours.

@@ -21,6 +21,7 @@
 #include "shared/game_state.h"
 #include "shell/startup.h"
 #include "support/fake_pump.h"
+#include "support/modal_windows.h"
 
 namespace vorla::test {
 
@@ -40,6 +41,7 @@ struct Program {
     std::vector<int> ended;
     ShellEnvironment env;
     std::unique_ptr<MainShell> shell;
+    StrayWindowGuard strays;
 
     explicit Program(platform::RandomSource& random,
                      Music::EngineFactory engine = platform::MakeMusicEngine)

@@ -140,6 +140,18 @@ private:
     QElapsedTimer since_;
 };
 
+// For a fixture under which a fault could open a window nobody expects: such
+// a window, left open unanswered for long, is closed with a failure instead
+// of hanging the test.
+class StrayWindowGuard {
+public:
+    explicit StrayWindowGuard(std::source_location where = std::source_location::current())
+        : guard_([](QWidget&) {}, Times{0, 0}, where) {}
+
+private:
+    ExpectWindow<QWidget> guard_;
+};
+
 // What a message box showed.
 struct SeenMessageBox {
     bool modal = false;
