@@ -18,6 +18,7 @@
 
 #include "audio/bas_wave.h"
 #include "support/scoped_env.h"
+#include "support/wait_for.h"
 #include "platform/sound.h"
 
 namespace vorla::testing {
@@ -109,15 +110,7 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
 
 using ScopedEnv = vorla::test::ScopedEnv;
 
-// Sleeps in short steps until the condition holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using vorla::test::WaitFor;
 
 // Waits until the output has played the given time (in its own clock, which
 // keeps step with what was mixed, however busy the machine is).

@@ -8,19 +8,22 @@
 #include <QObject>
 #include <QTimer>
 #include <chrono>
-#include <thread>
+
+#include "support/wait_for.h"
 
 namespace vorla::platform {
 namespace {
 
-TEST(SteadyTicksTest, MovesForwardOverASleep) {
+TEST(SteadyTicksTest, MovesForwardWithRealTime) {
     SteadyTicks ticks;
+    const auto start = std::chrono::steady_clock::now();
     const uint32_t before = ticks.GetTickCount();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const uint32_t after = ticks.GetTickCount();
     // Unsigned difference, as the frame delay takes it, so a wrap in between
     // does not matter.
-    EXPECT_GE(static_cast<uint32_t>(after - before), 20u);
+    const auto moved = [&] { return static_cast<uint32_t>(ticks.GetTickCount() - before); };
+    ASSERT_TRUE(test::WaitFor([&] { return moved() >= 20; }, 5000)) << "the counter stands still";
+    // And it does not run ahead of the clock (a tick may round up by one).
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(19));
 }
 
 TEST(ManualTicksTest, MovesOnlyWhenToldAndWraps) {

@@ -132,6 +132,20 @@ TEST(ColourDraws, KeptWhenTheEventCannotTakePlace) {
 // right, so the 44 passes turn it 44 mod K places.
 std::vector<double> Zeros(size_t n) { return std::vector<double>(n, 0.0); }
 
+// The calls of an event that adds balls (sound 101, then 106 at the end) or
+// removes them (sound 102, nothing at the end): the announcement sound and
+// window, the event's sound and five frames of 75 ms.
+std::vector<std::string> FiveFrameEventCalls(const std::string& alert, bool adds) {
+    std::vector<std::string> calls = {"PlayWaveRes 104 1", "ShowAlert " + alert,
+                                      adds ? "PlayWaveRes 101 1" : "PlayWaveRes 102 1"};
+    for (int i = 0; i < 5; ++i) {
+        calls.push_back("DrawBoard");
+        calls.push_back("Delay 75");
+    }
+    if (adds) calls.push_back("PlayWaveRes 106 1");
+    return calls;
+}
+
 TEST(AddRandom, ChosenCellsGrowNewBallsInScanOrder) {
     // Five empty cells, numbered in scan order: (0,0) (0,1) (1,0) (2,0) (3,0).
     GameState s = EventState({"....", ".RBY", "RBYG"});
@@ -147,13 +161,7 @@ TEST(AddRandom, ChosenCellsGrowNewBallsInScanOrder) {
     EXPECT_EQ(random.Drawn(), draws.size());
     EXPECT_EQ(s.EventNum, 2);
     EXPECT_EQ(BoardRows(s), (Rows{"Y..G", ".RBY", "RBYG"}));
-    std::vector<std::string> want = {"PlayWaveRes 104 1", "ShowAlert 0 2 5 6", "PlayWaveRes 101 1"};
-    for (int i = 0; i < 5; ++i) {
-        want.push_back("DrawBoard");
-        want.push_back("Delay 75");
-    }
-    want.push_back("PlayWaveRes 106 1");
-    EXPECT_EQ(host.calls, want);
+    EXPECT_EQ(host.calls, FiveFrameEventCalls("0 2 5 6", true));
     // Grown to full size and still after the five frames.
     for (auto [x, y] : {std::pair{0, 0}, std::pair{3, 0}}) {
         EXPECT_EQ(s.Board[x][y].Stage, 4);
@@ -198,13 +206,7 @@ TEST(AddColour, OneEmptyCellIsEnough) {
     EXPECT_EQ(s.EventNum, 1);
     EXPECT_EQ(s.EventImg[0], 2);
     EXPECT_EQ(BoardRows(s), (Rows{"RBYY", "BYRB"}));
-    std::vector<std::string> want = {"PlayWaveRes 104 1", "ShowAlert 0 1 2 6", "PlayWaveRes 101 1"};
-    for (int i = 0; i < 5; ++i) {
-        want.push_back("DrawBoard");
-        want.push_back("Delay 75");
-    }
-    want.push_back("PlayWaveRes 106 1");
-    EXPECT_EQ(host.calls, want);
+    EXPECT_EQ(host.calls, FiveFrameEventCalls("0 1 2 6", true));
     EXPECT_EQ(random.Drawn(), 2u + 44u);
 }
 
@@ -227,12 +229,7 @@ TEST(RemoveRandom, ChosenBallsShrinkAway) {
     // Scan order: (0,0) R, (0,1) G, (1,0) B, (1,1) R, (2,0) Y, (2,1) B.
     EXPECT_EQ(BoardRows(s), (Rows{"R.Y", "G.B"}));
     EXPECT_EQ(stages, (std::vector<int16_t>{4, 3, 2, 1, -1}));
-    std::vector<std::string> want = {"PlayWaveRes 104 1", "ShowAlert 0 2 5 6", "PlayWaveRes 102 1"};
-    for (int i = 0; i < 5; ++i) {
-        want.push_back("DrawBoard");
-        want.push_back("Delay 75");
-    }
-    EXPECT_EQ(host.calls, want);  // no closing sound
+    EXPECT_EQ(host.calls, FiveFrameEventCalls("0 2 5 6", false));  // no closing sound
 }
 
 TEST(RemoveColour, OnlyBallsOfTheDrawnColour) {

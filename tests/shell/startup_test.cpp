@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,7 +11,6 @@
 
 #include <atomic>
 #include <csignal>
-#include <functional>
 #include <fstream>
 #include <optional>
 
@@ -21,6 +19,7 @@
 #include "platform/files.h"
 #include "shell/startup.h"
 #include "support/scoped_env.h"
+#include "support/wait_for.h"
 
 namespace vorla::test {
 namespace {
@@ -231,18 +230,6 @@ bool CatchesSigterm(qint64 pid) {
         if (line.rfind("SigCgt:", 0) == 0)
             return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1u;
     return false;
-}
-
-// Looks again every few milliseconds until the condition holds or the time
-// is up.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 // The real program: a second start ends at once with status 0 and leaves the
