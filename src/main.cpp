@@ -5,6 +5,7 @@
 #include "audio/bas_wave.h"
 #include "audio/music.h"
 #include "display/form_main.h"
+#include "platform/application.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
 #include "platform/system.h"
@@ -16,8 +17,10 @@ int main(int argc, char** argv) {
     // The game handles the system's requests to end itself (below), not the
     // sound library.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+    vorla::platform::PrepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vorla");
+    vorla::platform::SetUpApplication();
 
     vorla::GameState state;
     vorla::platform::SteadyTicks ticks;

@@ -3,17 +3,24 @@
 # is missing. Sourced by ./run and ./test.
 VORLA_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libxcb1-dev qt6-translations-l10n
   libsdl2-mixer-dev timgm6mb-soundfont
   fonts-arphic-uming fonts-lato
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   sox
 )
 
+# What tools/screenshot needs besides: an X server, a window manager, xprop
+# and xrdb.
+VORLA_DESKTOP_PACKAGES=(xvfb openbox x11-utils x11-xserver-utils)
+
+# Installs the packages given, or VORLA_PACKAGES.
 vorla_install_deps() {
   local missing=()
   local p
-  for p in "${VORLA_PACKAGES[@]}"; do
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${VORLA_PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

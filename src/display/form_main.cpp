@@ -9,10 +9,17 @@
 #include <QScreen>
 
 #include "display/delay.h"
-#include "display/fonts.h"
+#include "platform/application.h"
 #include "platform/assets.h"
+#include "platform/fonts.h"
+#include "platform/secondary_window.h"
 
 namespace vorla {
+
+using platform::GameFont;
+using platform::kFontArialBlack;
+using platform::kFontMingLiu;
+using platform::ScaledPoints;
 
 namespace {
 
@@ -51,8 +58,6 @@ Form_Main::Form_Main(GameState& state, platform::TickSource& ticks,
       state_(state),
       ticks_(ticks),
       pump_(pump) {
-    InstallFontSubstitutes();
-
     client_ = new QWidget(this);
     client_->setFixedSize(kClientWidth, kClientHeight);
     const QImage background = platform::LoadPicture("main");
@@ -65,12 +70,7 @@ Form_Main::Form_Main(GameState& state, platform::TickSource& ticks,
     setCentralWidget(client_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    QIcon icon;
-    for (const char* name : {"icon32", "icon16"}) {
-        const QImage image = platform::LoadPicture(name);
-        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
-    }
-    setWindowIcon(icon);
+    setWindowIcon(platform::ProgramIcon());
 
     Pic_Show = new platform::PictureBox(client_);
     Pic_Show->setBackColor(Qt::black);
@@ -94,7 +94,7 @@ Form_Main::Form_Main(GameState& state, platform::TickSource& ticks,
     Lab_Info->setWordWrap(true);
     const QColor black(0, 0, 0);
     PaintText(Lab_Info, kTextYellow, &black);
-    Lab_Info->setFont(GameFont(kFontMingLiu, 10));
+    Lab_Info->setFont(GameFont(kFontMingLiu, 9.75));
 }
 
 void Form_Main::InitLayout() {
@@ -216,6 +216,14 @@ void Form_Main::HideGameView() {
     Lab_Info->hide();
     if (!Pic_Show->isHidden()) Pic_Show->hide();
     if (!Pic_Mode->isHidden()) Pic_Mode->hide();
+}
+
+void Form_Main::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A modal window that went with this one comes back with it.
+    if ((event->type() == QEvent::WindowStateChange && !isMinimized()) ||
+        (event->type() == QEvent::ActivationChange && isActiveWindow()))
+        platform::BringBackModalWindow();
 }
 
 void Form_Main::closeEvent(QCloseEvent* event) {

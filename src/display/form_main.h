@@ -79,6 +79,7 @@ public:
     QLabel* Lab_Info = nullptr;         // the level's target or the free-mode type
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -6,12 +6,17 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/secondary_window.h"
+
 namespace vorla::platform {
 
 GameDialog::GameDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {}
+                          Qt::MSWindowsFixedSizeDialogHint),
+      twips_(ScreenTwipsPerPixel()) {
+    MakeSecondaryWindow(this);
+}
 
 void GameDialog::CentreOnScreen() {
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();

@@ -1,16 +1,16 @@
 // What every secondary window of the game has in common: modal, a fixed
-// border with the close box alone, centred on the screen, the main window's
-// icon borrowed while open and given back when it closes, Escape pressing
-// nothing and Enter pressing only the button that has the focus.
+// border with the close box alone, owned by the window that opens it and
+// never hidden while it blocks that window, centred on the screen, its design
+// measures in twips at the screen's twips per pixel, the main window's icon
+// borrowed while open and given back when it closes, Escape pressing nothing
+// and Enter pressing only the button that has the focus.
 #pragma once
 
 #include <QDialog>
 
-namespace vorla::platform {
+#include "platform/screen.h"
 
-// Design measures in twips, at 15 twips to the pixel, in whole pixels
-// (rounded to the nearest; design measures are never negative).
-constexpr int TwipsToPixels(int twips) { return (2 * twips + 15) / 30; }
+namespace vorla::platform {
 
 class GameDialog : public QDialog {
 public:
@@ -23,11 +23,18 @@ public:
     // the close.
     void done(int result) override;
 
+    // The window's design measures in twips as pixels, at the screen's twips
+    // per pixel when the window was made.
+    const TwipsScale& Twips() const { return twips_; }
+
 protected:
     // Raised as the window closes; gives back the borrowed icon. Closing is
     // never refused.
     virtual void Form_QueryUnload();
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    TwipsScale twips_;
 };
 
 }  // namespace vorla::platform

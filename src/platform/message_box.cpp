@@ -1,9 +1,11 @@
 #include "platform/message_box.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
+
+#include "platform/secondary_window.h"
 
 namespace vorla::platform {
 
@@ -31,8 +33,10 @@ QString AppTitle() {
 }
 
 void MsgBox(const QString& text, int style, const QString& title, QWidget* parent) {
+    // Owned by the window the player is in, so that it stays above it.
     QMessageBox box(IconForStyle(style), title.isEmpty() ? AppTitle() : title, text,
-                    QMessageBox::Ok, parent);
+                    QMessageBox::Ok, parent ? parent : QApplication::activeWindow());
+    MakeSecondaryWindow(&box);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();

@@ -6,6 +6,13 @@
 
 namespace vorla::platform {
 
+void UseWholeScreenPixels() {
+    // Floor: 1.25 and 1.5 (120 and 144 dpi) stay 1, and Qt reports the
+    // resolution the scale leaves over as the logical dots per inch.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+}
+
 int TwipsFromDpi(double logicalDpi) {
     constexpr int kDefault = 15;  // 96 dots per inch
     if (!std::isfinite(logicalDpi) || logicalDpi <= 0.0) return kDefault;
@@ -28,6 +35,10 @@ TwipsPerPixel ScreenTwipsPerPixel() {
     tpp.x = TwipsFromDpi(screen->logicalDotsPerInchX());
     tpp.y = TwipsFromDpi(screen->logicalDotsPerInchY());
     return tpp;
+}
+
+int ScaledPoints(int32_t tpp, int n) {
+    return static_cast<int>(std::floor(static_cast<double>(tpp * n) / 15.0));
 }
 
 }  // namespace vorla::platform

@@ -15,7 +15,6 @@ namespace vorla {
 
 using records_ui::MakeLabel;
 using records_ui::SetColours;
-using records_ui::TwRect;
 
 namespace {
 
@@ -44,33 +43,33 @@ void Form_FreeTable::BuildControls() {
     records_ui::SetUpFixedDialog(this, 4995, 4500);
 
     frame1_ = new QGroupBox(this);
-    frame1_->setGeometry(TwRect(120, 120, 3615, 975));
+    frame1_->setGeometry(Twips().Rect(120, 120, 3615, 975));
     const char* listLabels[3] = {"球數寬值", "球數高值", "球花色數"};
     QComboBox** lists[3] = {&comboWidth_, &comboHeight_, &comboImgNum_};
     for (int i = 0; i < 3; ++i) {
         const int left = 120 + 1200 * i;
-        MakeLabel(frame1_, TwRect(left, 240, 975, 255), Qt::AlignHCenter, QString::fromUtf8(listLabels[i]));
+        MakeLabel(frame1_, Twips().Rect(left, 240, 975, 255), Qt::AlignHCenter, QString::fromUtf8(listLabels[i]));
         auto* combo = new QComboBox(frame1_);  // choice from the list only
-        combo->setGeometry(TwRect(left, 480, 975, 300));
+        combo->setGeometry(Twips().Rect(left, 480, 975, 300));
         *lists[i] = combo;
     }
 
     cmdOut_ = new QPushButton(QStringLiteral("離開"), this);
-    cmdOut_->setGeometry(TwRect(3960, 120, 855, 375));
+    cmdOut_->setGeometry(Twips().Rect(3960, 120, 855, 375));
     connect(cmdOut_, &QPushButton::clicked, this, [this] { Cmd_Out_Click(); });
     cmdGet_ = new QPushButton(QStringLiteral("查看"), this);
-    cmdGet_->setGeometry(TwRect(3960, 720, 855, 375));
+    cmdGet_->setGeometry(Twips().Rect(3960, 720, 855, 375));
     connect(cmdGet_, &QPushButton::clicked, this, [this] { Cmd_Get_Click(); });
     // Neither button answers Enter on its own.
     cmdOut_->setAutoDefault(false);
     cmdGet_->setAutoDefault(false);
 
     frame2_ = new QGroupBox(this);
-    frame2_->setGeometry(TwRect(120, 1200, 4695, 3135));
+    frame2_->setGeometry(Twips().Rect(120, 1200, 4695, 3135));
     const char* headers[5] = {"排名", "姓名", "積分", "球餘數", "等級"};
     const QPalette system = palette();
     for (int c = 0; c < 5; ++c) {
-        QLabel* label = MakeLabel(frame2_, TwRect(kColumns[c].left, 240, kColumns[c].width, 255),
+        QLabel* label = MakeLabel(frame2_, Twips().Rect(kColumns[c].left, 240, kColumns[c].width, 255),
                                   Qt::AlignHCenter, QString::fromUtf8(headers[c]));
         SetColours(label, system.color(QPalette::Text), system.color(QPalette::Base), true);
     }
@@ -78,7 +77,7 @@ void Form_FreeTable::BuildControls() {
         const QColor back = r % 2 == 1 ? QColor(224, 224, 224) : system.color(QPalette::Button);
         QLabel** cells[5] = {&labNo_[r], &labName_[r], &labScore_[r], &labBall_[r], &labLevel_[r]};
         for (int c = 0; c < 5; ++c) {
-            QLabel* label = MakeLabel(frame2_, TwRect(kColumns[c].left, 480 + 240 * r, kColumns[c].width, 255),
+            QLabel* label = MakeLabel(frame2_, Twips().Rect(kColumns[c].left, 480 + 240 * r, kColumns[c].width, 255),
                                       kColumns[c].align);
             SetColours(label, system.color(QPalette::WindowText), back, true);
             *cells[c] = label;

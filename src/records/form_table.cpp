@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "platform/ansi.h"
+#include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "records/layout_util.h"
 #include "records/score_files.h"
@@ -20,8 +21,6 @@ namespace vorla {
 
 using records_ui::MakeLabel;
 using records_ui::SetColours;
-using records_ui::Tw;
-using records_ui::TwRect;
 
 namespace {
 
@@ -92,7 +91,7 @@ void Form_Table::BuildControls() {
     SetColours(this, palette().color(QPalette::WindowText), Qt::black, true);
 
     frame1_ = new QGroupBox(this);
-    frame1_->setGeometry(TwRect(120, 0, 4080, 3400));
+    frame1_->setGeometry(Twips().Rect(120, 0, 4080, 3400));
     SetColours(frame1_, kRgbYellow, Qt::black, true);
 
     struct Header {
@@ -105,17 +104,17 @@ void Form_Table::BuildControls() {
                               {"餘球數", 2910, 600},
                               {"等級", 3540, 405}};
     for (const Header& h : headers) {
-        QLabel* label = MakeLabel(frame1_, TwRect(h.left, 250, h.width, 250), Qt::AlignHCenter,
+        QLabel* label = MakeLabel(frame1_, Twips().Rect(h.left, 250, h.width, 250), Qt::AlignHCenter,
                                   QString::fromUtf8(h.text));
         SetColours(label, kRgbGreen, kRgbDarkBlue, true);
     }
 
-    const QFont rowFont(QStringLiteral("Arial"), 9);
+    const QFont rowFont = platform::GameFont(platform::kFontArial, 9);
     for (int r = 0; r < kRecordRows; ++r) {
         const int top = 525 + 275 * r;
         const QColor back = r % 2 == 0 ? kRgbDarkGrey : kRgbDarkBlue;
         auto row = [&](int left, int width, Qt::Alignment align, const QString& text = {}) {
-            QLabel* label = MakeLabel(frame1_, TwRect(left, top, width, 250), align, text);
+            QLabel* label = MakeLabel(frame1_, Twips().Rect(left, top, width, 250), align, text);
             label->setFont(rowFont);
             SetColours(label, kRgbYellow, back, true);
             return label;
@@ -127,12 +126,12 @@ void Form_Table::BuildControls() {
         labLevel_[r] = row(3540, r == 0 ? 400 : 405, Qt::AlignHCenter);
     }
 
-    QLabel* label2 = MakeLabel(this, TwRect(120, 3600, 855, 255), Qt::AlignHCenter,
+    QLabel* label2 = MakeLabel(this, Twips().Rect(120, 3600, 855, 255), Qt::AlignHCenter,
                                QStringLiteral("玩家姓名"));
     SetColours(label2, Qt::white, QColor(), false);
 
     textName_ = new NameBox(*this, this);
-    textName_->setGeometry(TwRect(1080, 3600, 1440, 300));
+    textName_->setGeometry(Twips().Rect(1080, 3600, 1440, 300));
     {
         QPalette p = textName_->palette();
         p.setColor(QPalette::Base, Qt::white);
@@ -142,7 +141,7 @@ void Form_Table::BuildControls() {
     connect(textName_, &QLineEdit::textChanged, this, [this] { Text_Name_Change(); });
 
     cmdOk_ = new QPushButton(QStringLiteral("確定"), this);
-    cmdOk_->setGeometry(TwRect(3240, 3600, 975, 375));
+    cmdOk_->setGeometry(Twips().Rect(3240, 3600, 975, 375));
     connect(cmdOk_, &QPushButton::clicked, this, [this] { Cmd_Ok_Click(); });
 
     setTabOrder(textName_, cmdOk_);

@@ -1,5 +1,5 @@
-// Small helpers the score windows share: design sizes in twips, colours and
-// the label setup.
+// Small helpers the score windows share: the fixed client, colours and the
+// label setup.
 #pragma once
 
 #include <QColor>
@@ -14,12 +14,6 @@
 #include "platform/game_dialog.h"
 
 namespace vorla::records_ui {
-
-// Design measures are in twips at 15 twips to the pixel.
-constexpr int Tw(int twips) { return platform::TwipsToPixels(twips); }
-inline QRect TwRect(int left, int top, int width, int height) {
-    return QRect(Tw(left), Tw(top), Tw(width), Tw(height));
-}
 
 inline void SetColours(QWidget* w, const QColor& text, const QColor& back, bool opaque) {
     QPalette p = w->palette();
@@ -38,9 +32,10 @@ inline QLabel* MakeLabel(QWidget* parent, const QRect& rect, Qt::Alignment align
     return label;
 }
 
-// The window's fixed client size, centred on the screen.
+// The window's fixed client size, its design size in twips, centred on the
+// screen.
 inline void SetUpFixedDialog(platform::GameDialog* w, int clientWidthTwips, int clientHeightTwips) {
-    w->setFixedSize(Tw(clientWidthTwips), Tw(clientHeightTwips));
+    w->setFixedSize(w->Twips().X(clientWidthTwips), w->Twips().Y(clientHeightTwips));
     w->CentreOnScreen();
 }
 

@@ -6,10 +6,9 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
-#include <algorithm>
-#include <cmath>
-
 #include "platform/assets.h"
+#include "platform/fonts.h"
+#include "platform/screen.h"
 #include "rules/colour_name.h"
 
 namespace vorla {
@@ -20,10 +19,6 @@ constexpr int kClientWidth = 240;   // the size of the background picture
 constexpr int kClientHeight = 150;
 
 }  // namespace
-
-int AlertFontPoints(int32_t tppY) {
-    return static_cast<int>(std::floor(static_cast<double>(tppY * 11) / 15.0));
-}
 
 std::string AlertText(const GameState& state, platform::RandomSource& random) {
     const int kind = state.EventType;
@@ -86,15 +81,14 @@ void Form_Alert::SetupAlert() {
     setWindowIcon(mainIcon_);
 
     Lab_Alert->setGeometry(7, 28, 226, 104);
-    QFont font(QString::fromUtf8("細明體"));
-    font.setWeight(QFont::Normal);
-    font.setPointSize(std::max(1, AlertFontPoints(state_.TppY)));
-    Lab_Alert->setFont(font);
+    Lab_Alert->setFont(
+        platform::GameFont(platform::kFontMingLiu, platform::ScaledPoints(state_.TppY, 11)));
     Lab_Alert->setText(QString::fromStdString(AlertText(state_, random_)));
 }
 
-void ShowAlert(const GameState& state, platform::RandomSource& random, const QIcon& icon) {
-    Form_Alert window(state, random, icon);
+void ShowAlert(const GameState& state, platform::RandomSource& random, const QIcon& icon,
+               QWidget* owner) {
+    Form_Alert window(state, random, icon, owner);
     window.CentreOnScreen();
     window.exec();
 }

@@ -15,9 +15,6 @@ class QLabel;
 
 namespace vorla {
 
-// floor(tppY * 11 / 15): the announcement's font size in points.
-int AlertFontPoints(int32_t tppY);
-
 // The announcement of the sudden event EventType: the head line, a line
 // break, then the body built from EventNum and EventImg. Kinds 2 to 5 draw
 // their reference number from `random` (one value); other kinds draw
@@ -45,8 +42,10 @@ private:
     QIcon mainIcon_;
 };
 
-// Shows the announcement modally, without an owner, centred on the screen;
-// returns once the player has closed it.
-void ShowAlert(const GameState& state, platform::RandomSource& random, const QIcon& icon);
+// Shows the announcement modally, centred on the screen, owned by `owner` (the
+// main window) so that it stays above the board it stops; returns once the
+// player has closed it.
+void ShowAlert(const GameState& state, platform::RandomSource& random, const QIcon& icon,
+               QWidget* owner = nullptr);
 
 }  // namespace vorla

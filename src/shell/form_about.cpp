@@ -6,20 +6,21 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/fonts.h"
 #include "platform/system.h"
 
 namespace vorla {
 
 namespace {
 
-constexpr int Px(int twips) { return platform::TwipsToPixels(twips); }
+// The client, 312 x 241 pixels at 15 twips per pixel.
+constexpr int kClientWidth = 4680;
+constexpr int kClientHeight = 3615;
 
-constexpr int kClientWidth = Px(4680);   // 312
-constexpr int kClientHeight = Px(3615);  // 241
-
-QPushButton* Button(const char* caption, int left, int top, int width, QWidget* parent) {
+QPushButton* Button(const char* caption, int left, int top, int width,
+                    const platform::TwipsScale& twips, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setGeometry(Px(left), Px(top), Px(width), Px(375));
+    button->setGeometry(twips.Rect(left, top, width, 375));
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
@@ -59,23 +60,19 @@ Form_About::Form_About(const QIcon& mainIcon, WebPageOpener openPage, QWidget* p
       mainIcon_(mainIcon),
       openPage_(openPage ? std::move(openPage) : WebPageOpener(platform::OpenWebPage)) {
     setWindowTitle(QString::fromUtf8("說明"));
-    setFixedSize(kClientWidth, kClientHeight);
-    QFont controls(QString::fromUtf8("新細明體"));
-    controls.setPointSize(9);
-    setFont(controls);
+    const platform::TwipsScale& twips = Twips();
+    setFixedSize(twips.X(kClientWidth), twips.Y(kClientHeight));
 
     Lab_About = new QLabel(this);
-    Lab_About->setGeometry(Px(120), Px(120), Px(4335), Px(2775));
+    Lab_About->setGeometry(twips.Rect(120, 120, 4335, 2775));
     Lab_About->setAutoFillBackground(true);
     Lab_About->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Lab_About->setWordWrap(true);
     Lab_About->setTextFormat(Qt::PlainText);
-    QFont font(QString::fromUtf8("細明體"));
-    font.setPointSizeF(9.75);
-    Lab_About->setFont(font);
+    Lab_About->setFont(platform::GameFont(platform::kFontMingLiu, 9.75));
 
-    Cmd_Url = Button("", 120, 3120, 2655, this);
-    Command_Quit = Button("確定", 3480, 3120, 975, this);
+    Cmd_Url = Button("", 120, 3120, 2655, twips, this);
+    Command_Quit = Button("確定", 3480, 3120, 975, twips, this);
     setTabOrder(Cmd_Url, Command_Quit);
     Cmd_Url->setFocus();
 

@@ -11,20 +11,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/fonts.h"
 #include "records/score_files.h"
 
 namespace vorla {
 
 namespace {
 
-constexpr int Px(int twips) { return platform::TwipsToPixels(twips); }
+using platform::TwipsScale;
 
-constexpr int kClientWidth = Px(5820);   // 388
-constexpr int kClientHeight = Px(3915);  // 261
+// The client, 388 x 261 pixels at 15 twips per pixel.
+constexpr int kClientWidth = 5820;
+constexpr int kClientHeight = 3915;
 
-QPushButton* Button(const char* caption, int left, int top, QWidget* parent) {
+QPushButton* Button(const char* caption, int left, int top, const TwipsScale& twips,
+                    QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setGeometry(Px(left), Px(top), Px(975), Px(375));
+    button->setGeometry(twips.Rect(left, top, 975, 375));
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
@@ -34,9 +37,10 @@ QPushButton* Button(const char* caption, int left, int top, QWidget* parent) {
 // nine.
 template <size_t N>
 QGroupBox* OptionFrame(const char* caption, int left, int top, int width, int height, int first,
-                       std::array<QRadioButton*, N>& options, QWidget* parent) {
+                       std::array<QRadioButton*, N>& options, const TwipsScale& twips,
+                       QWidget* parent) {
     auto* frame = new QGroupBox(QString::fromUtf8(caption), parent);
-    frame->setGeometry(Px(left), Px(top), Px(width), Px(height));
+    frame->setGeometry(twips.Rect(left, top, width, height));
     // The option buttons are narrow: keep the gap between the dot and its
     // number small so that two-digit sizes show whole.
     frame->setStyleSheet(QStringLiteral("QRadioButton { spacing: 2px; }"));
@@ -45,7 +49,7 @@ QGroupBox* OptionFrame(const char* caption, int left, int top, int width, int he
         const int column = index < 9 ? index : index - 9;
         const int row = index < 9 ? 240 : 600;
         options[i] = new QRadioButton(QString::number(first + index), frame);
-        options[i]->setGeometry(Px(120 + 600 * column), Px(row), Px(495), Px(255));
+        options[i]->setGeometry(twips.Rect(120 + 600 * column, row, 495, 255));
     }
     return frame;
 }
@@ -57,27 +61,22 @@ Form_FreeMode::Form_FreeMode(GameState& state, const QIcon& mainIcon, QWidget* p
       state_(state),
       mainIcon_(mainIcon) {
     setWindowTitle(QString::fromUtf8("自由模式資料設定"));
-    setFixedSize(kClientWidth, kClientHeight);
-    // The controls' own face: two-digit captions fit their small buttons.
-    QFont controls(QString::fromUtf8("新細明體"));
-    controls.setPointSize(9);
-    setFont(controls);
+    const TwipsScale& twips = Twips();
+    setFixedSize(twips.X(kClientWidth), twips.Y(kClientHeight));
 
-    Frame_Width = OptionFrame("置放球數寬度", 120, 480, 5535, 975, 4, Opt_Width, this);
-    Frame_Height = OptionFrame("置放球數高度", 120, 1680, 5535, 975, 4, Opt_Height, this);
-    Frame_Img = OptionFrame("球花色種類", 120, 2880, 3135, 735, 3, Opt_Img, this);
+    Frame_Width = OptionFrame("置放球數寬度", 120, 480, 5535, 975, 4, Opt_Width, twips, this);
+    Frame_Height = OptionFrame("置放球數高度", 120, 1680, 5535, 975, 4, Opt_Height, twips, this);
+    Frame_Img = OptionFrame("球花色種類", 120, 2880, 3135, 735, 3, Opt_Img, twips, this);
 
     Chk_Record = new QCheckBox(QString::fromUtf8("挑戰最佳記錄"), this);
-    Chk_Record->setGeometry(Px(3480), Px(2880), Px(1455), Px(255));
-    Cmd_OK = Button("確定", 3480, 3360, this);
-    Cmd_Cancel = Button("取消", 4680, 3360, this);
+    Chk_Record->setGeometry(twips.Rect(3480, 2880, 1455, 255));
+    Cmd_OK = Button("確定", 3480, 3360, twips, this);
+    Cmd_Cancel = Button("取消", 4680, 3360, twips, this);
 
     Lab_Msg = new QLabel(this);
-    Lab_Msg->setGeometry(Px(120), Px(120), Px(6615), Px(375));
+    Lab_Msg->setGeometry(twips.Rect(120, 120, 6615, 375));
     Lab_Msg->setAutoFillBackground(false);
-    QFont font(QString::fromUtf8("新細明體"));
-    font.setPointSizeF(9.75);
-    Lab_Msg->setFont(font);
+    Lab_Msg->setFont(platform::GameFont(platform::kFontPMingLiu, 9.75));
 
     // Width buttons, height buttons, colour buttons, OK, Cancel, the check
     // box; frames and label take no focus.

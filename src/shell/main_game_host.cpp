@@ -44,11 +44,11 @@ void MainGameHost::DoEvents() { QCoreApplication::processEvents(); }
 void MainGameHost::PlayWaveRes(int16_t id, uint32_t flags) { wave_.PlayWaveRes(id, flags); }
 
 void MainGameHost::MsgBox(const std::string& text, int style, const std::string& title) {
-    platform::MsgBox(QString::fromStdString(text), style, QString::fromStdString(title));
+    platform::MsgBox(QString::fromStdString(text), style, QString::fromStdString(title), &form_);
 }
 
-void MainGameHost::ShowAlert() { vorla::ShowAlert(state_, random_, form_.windowIcon()); }
+void MainGameHost::ShowAlert() { vorla::ShowAlert(state_, random_, form_.windowIcon(), &form_); }
 
-void MainGameHost::ShowScoreTable() { vorla::ShowScoreTable(state_, form_.windowIcon()); }
+void MainGameHost::ShowScoreTable() { vorla::ShowScoreTable(state_, form_.windowIcon(), &form_); }
 
 }  // namespace vorla

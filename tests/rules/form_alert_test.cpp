@@ -95,7 +95,6 @@ TEST(FormAlert, FontFollowsTwipsPerPixelClientStaysFixed) {
         state.TppY = tpp;
         platform::ScriptedRandom random({kDraw357});
         Form_Alert window(state, random, SomeIcon());
-        EXPECT_EQ(AlertFontPoints(tpp), points);
         EXPECT_EQ(window.Lab_Alert->font().pointSize(), points);
         EXPECT_EQ(window.size(), QSize(240, 150));
         EXPECT_EQ(window.minimumSize(), window.maximumSize());

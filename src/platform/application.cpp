@@ -1,0 +1,48 @@
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTranslator>
+
+#include "platform/assets.h"
+#include "platform/fonts.h"
+#include "platform/screen.h"
+
+namespace vorla::platform {
+
+void PrepareApplication() { UseWholeScreenPixels(); }
+
+void SetUpApplication() {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app == nullptr) return;
+
+    // Debian's qt6-translations-l10n; without it Qt's buttons stay English.
+    static QTranslator* const qtTexts = [app] {
+        auto* texts = new QTranslator(app);
+        if (texts->load(QStringLiteral("qtbase_zh_TW"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(texts);
+        }
+        return texts;
+    }();
+    (void)qtTexts;
+
+    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(classic);
+    InstallGameFonts();
+    QApplication::setWindowIcon(ProgramIcon());
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const char* name : {"icon32", "icon16"}) {
+        const QImage image = LoadPicture(name);
+        if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
+}  // namespace vorla::platform

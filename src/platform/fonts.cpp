@@ -1,0 +1,30 @@
+#include "platform/fonts.h"
+
+#include <QApplication>
+#include <QStringList>
+
+namespace vorla::platform {
+
+void InstallGameFonts() {
+    static const bool substitutes = [] {
+        const QStringList ming{"AR PL UMing TW", "AR PL UMing TW MBE", "AR PL UMing HK"};
+        QFont::insertSubstitutions(kFontArialBlack, QStringList{"Lato Black", "Lato"} + ming);
+        QFont::insertSubstitutions(kFontArial, QStringList{"Lato"} + ming);
+        QFont::insertSubstitutions(QString::fromUtf8(kFontMingLiu), ming);
+        QFont::insertSubstitutions(QString::fromUtf8(kFontPMingLiu), ming);
+        return true;
+    }();
+    (void)substitutes;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setFont(GameFont(kFontPMingLiu, kWindowFontPoints));
+}
+
+QFont GameFont(const char* family, double points) {
+    QFont font(QString::fromUtf8(family));
+    font.setPointSizeF(points > 0 ? points : 1);
+    font.setWeight(QString::fromUtf8(family) == kFontArialBlack ? QFont::Black : QFont::Normal);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+}  // namespace vorla::platform
