@@ -171,31 +171,19 @@ struct Tour {
         EXPECT_TRUE(window->isVisible() && !window->isMinimized());
     }
 
-    static void Press(QWidget* window, const QString& caption) {
+    static void PressButton(QWidget* window, const QString& caption) {
         for (QPushButton* button : window->findChildren<QPushButton*>())
             if (button->text() == caption) return button->click();
         ADD_FAILURE() << "no button " << caption.toStdString();
         window->close();
     }
 
-    // A press on the first ball of the board that has a neighbour of its
-    // colour.
-    void PlayOneMove() {
-        for (int x = 0; x <= state.MaxX; ++x)
-            for (int y = 0; y <= state.MaxY; ++y) {
-                const BoardCell& c = state.Board[x][y];
-                if (c.Occupied != kTrue) continue;
-                const bool right = x < state.MaxX && state.Board[x + 1][y].Occupied == kTrue &&
-                                   state.Board[x + 1][y].Colour == c.Colour;
-                const bool below = y < state.MaxY && state.Board[x][y + 1].Occupied == kTrue &&
-                                   state.Board[x][y + 1].Colour == c.Colour;
-                if (!right && !below) continue;
-                const QPointF at(state.OrgX + x * state.CellW + 12, state.OrgY + y * state.CellH + 12);
-                QMouseEvent press(QEvent::MouseButtonPress, at, form.Pic_Show->mapToGlobal(at),
-                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(form.Pic_Show, &press);
-                return;
-            }
+    // A left press on the centre of the cell.
+    void PressCell(int x, int y) {
+        const QPointF at(state.OrgX + x * state.CellW + 12, state.OrgY + y * state.CellH + 12);
+        QMouseEvent press(QEvent::MouseButtonPress, at, form.Pic_Show->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(form.Pic_Show, &press);
     }
 };
 
@@ -241,11 +229,11 @@ TEST(DesktopTour, DISABLED_EveryWindowUnderTheWindowManager) {
     t.shell->Menus.Mem_Music->trigger();
 
     t.Visit("level-table", [&] { t.shell->Menus.Mem_Rl->trigger(); },
-            [](QWidget* w) { Tour::Press(w, QStringLiteral("確定")); });
+            [](QWidget* w) { Tour::PressButton(w, QStringLiteral("確定")); });
     t.Visit("free-viewer", [&] { t.shell->Menus.Mem_Rf->trigger(); },
-            [](QWidget* w) { Tour::Press(w, QStringLiteral("離開")); });
+            [](QWidget* w) { Tour::PressButton(w, QStringLiteral("離開")); });
     t.Visit("help", [&] { t.shell->Menus.Mem_About->trigger(); },
-            [](QWidget* w) { Tour::Press(w, QStringLiteral("確定")); });
+            [](QWidget* w) { Tour::PressButton(w, QStringLiteral("確定")); });
     t.state.EventType = 4;
     t.state.EventNum = 12;
     t.state.EventImg = {2, 5};
@@ -272,7 +260,7 @@ TEST(DesktopTour, DISABLED_EveryWindowUnderTheWindowManager) {
     t.state.BallNum = 2;
     t.state.GroupNum = 1;
     t.form.DrawBoard();
-    t.Visit("message-box", [&] { t.PlayOneMove(); }, [](QWidget* w) {
+    t.Visit("message-box", [&] { t.PressCell(0, t.state.MaxY); }, [](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QStringLiteral("確定"));
@@ -284,7 +272,7 @@ TEST(DesktopTour, DISABLED_EveryWindowUnderTheWindowManager) {
     t.state.Score = 4321;
     t.state.RecordFile = t.tempDir.filePath("tour.HST").toStdString();
     t.Visit("score-table-insert", [&] { ShowScoreTable(t.state, t.form.windowIcon(), &t.form); },
-            [](QWidget* w) { Tour::Press(w, QStringLiteral("確定")); });
+            [](QWidget* w) { Tour::PressButton(w, QStringLiteral("確定")); });
 }
 
 }  // namespace
