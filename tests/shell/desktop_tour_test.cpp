@@ -195,8 +195,17 @@ TEST(DesktopTour, DISABLED_EveryWindowUnderTheWindowManager) {
     ASSERT_TRUE(t.shell->Form_Load());
     t.form.show();
     ASSERT_TRUE(WaitFor([&] { return WmState(t.Main()) == "Normal"; }));
-    std::printf("screen %.0f dpi, twips per pixel %d x %d\n",
-                QGuiApplication::primaryScreen()->logicalDotsPerInchY(), t.state.TppX, t.state.TppY);
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    std::printf("screen %.0f dpi, twips per pixel %d x %d\n", dpi, t.state.TppX, t.state.TppY);
+    // The resolution set with Xft.dpi reaches the game as twips per pixel.
+    const std::pair<int, int> twipsAt[] = {{96, 15}, {120, 12}, {144, 10}};
+    const int set = qEnvironmentVariableIntValue("VORLA_SCREEN_DPI");
+    for (const auto& [at, tpp] : twipsAt)
+        if (at == set) {
+            EXPECT_EQ(dpi, at);
+            EXPECT_EQ(t.state.TppX, tpp);
+            EXPECT_EQ(t.state.TppY, tpp);
+        }
 
     // The main window before a game: its client shows the background one
     // to one on the screen.
