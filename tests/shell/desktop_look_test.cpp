@@ -15,8 +15,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "display/display_fixture.h"
 #include "platform/application.h"
 #include "platform/game_dialog.h"
@@ -27,39 +25,12 @@
 #include "rules/moves.h"
 #include "shell/form_free_mode.h"
 #include "shell/main_game_host.h"
+#include "support/modal_windows.h"
 
 namespace vorla::test {
 namespace {
 
 constexpr const char* kMingFace = "AR PL UMing TW";
-
-// Runs `act` on the next modal window of type W once it is up; false when
-// none came within a few seconds.
-template <class W>
-class OnNextModal {
-public:
-    explicit OnNextModal(std::function<void(W&)> act) : act_(std::move(act)) {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
-            if (window == nullptr || !window->isVisible()) {
-                if (++polls_ > 1000) timer_.stop();
-                return;
-            }
-            timer_.stop();
-            came_ = true;
-            act_(*window);
-        });
-        timer_.start();
-    }
-    bool came() const { return came_; }
-
-private:
-    std::function<void(W&)> act_;
-    QTimer timer_;
-    int polls_ = 0;
-    bool came_ = false;
-};
 
 // The main window and the rules' host on it, at 15 twips per pixel.
 struct Game {
@@ -96,7 +67,7 @@ TEST(FreeGameEnd, TheMessageBoxReadsInTheGamesFaceWithItsIcon) {
     QString button, buttonFace, textFace, title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool gameIcon = false, ownedByTheGame = false;
-    OnNextModal<QMessageBox> answer([&](QMessageBox& box) {
+    ExpectWindow<QMessageBox> answer([&](QMessageBox& box) {
         QAbstractButton* ok = box.button(QMessageBox::Ok);
         button = ok->text();
         buttonFace = QFontInfo(ok->font()).family();
@@ -109,7 +80,7 @@ TEST(FreeGameEnd, TheMessageBoxReadsInTheGamesFaceWithItsIcon) {
     });
     FreeGameMove(g.state, g.host, 12, 3 * 24 + 12);
 
-    ASSERT_TRUE(answer.came());
+    ASSERT_EQ(answer.answered(), 1);
     EXPECT_EQ(title, QStringLiteral("遊戲結束"));
     EXPECT_EQ(button, QStringLiteral("確定")) << "Qt's own Traditional Chinese";
     EXPECT_EQ(buttonFace, kMingFace);

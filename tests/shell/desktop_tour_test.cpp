@@ -30,6 +30,7 @@
 #include "rules/form_alert.h"
 #include "shell/form_free_mode.h"
 #include "shell/startup.h"
+#include "support/modal_windows.h"
 
 namespace vorla::test {
 namespace {
@@ -40,7 +41,8 @@ void Wait(int ms) {
     loop.exec();
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+// Window events go on while it waits.
+bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
     for (int waited = 0; waited < ms; waited += 20) {
         if (done()) return true;
         Wait(20);
@@ -118,25 +120,18 @@ struct Tour {
         std::printf("saved %s\n", qPrintable(file));
     }
 
-    // Runs `visit` on the next modal window once the window manager has it on
-    // screen, then `close` on it; opening it is `open`, which blocks while
-    // the window is open.
+    // Opens a modal window with `open` (which returns once it has closed),
+    // checks it once the window manager has it on screen, then closes it
+    // with `close`.
     void Visit(const QString& name, const std::function<void()>& open,
                const std::function<void(QWidget*)>& close) {
-        bool seen = false;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal == nullptr || !modal->isVisible() || WmState(modal->winId()) != "Normal") return;
-            poll.stop();
-            seen = true;
-            CheckSecondary(name, modal);
-            close(modal);
+        ExpectWindow<QWidget> window([&](QWidget& modal) {
+            EXPECT_TRUE(PumpUntil([&] { return WmState(modal.winId()) == "Normal"; }))
+                << name.toStdString() << " never mapped";
+            CheckSecondary(name, &modal);
+            close(&modal);
         });
-        poll.start();
         open();
-        EXPECT_TRUE(seen) << name.toStdString() << " never came up";
     }
 
     void CheckSecondary(const QString& name, QWidget* window) {
@@ -194,7 +189,7 @@ TEST(DesktopTour, DISABLED_EveryWindowUnderTheWindowManager) {
     ASSERT_TRUE(QDir().mkpath(t.shots));
     ASSERT_TRUE(t.shell->Form_Load());
     t.form.show();
-    ASSERT_TRUE(WaitFor([&] { return WmState(t.Main()) == "Normal"; }));
+    ASSERT_TRUE(PumpUntil([&] { return WmState(t.Main()) == "Normal"; }));
     const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
     std::printf("screen %.0f dpi, twips per pixel %d x %d\n", dpi, t.state.TppX, t.state.TppY);
     // The resolution set with Xft.dpi reaches the game as twips per pixel.
@@ -232,7 +227,7 @@ TEST(DesktopTour, DISABLED_EveryWindowUnderTheWindowManager) {
     t.shell->Menus.Mem_Music->trigger();
     t.shell->Menus.Mem_Option->popup(t.form.mapToGlobal(
         t.form.menuBar()->actionGeometry(t.shell->Menus.Mem_Option->menuAction()).bottomLeft()));
-    ASSERT_TRUE(WaitFor([&] { return t.shell->Menus.Mem_Option->isVisible(); }));
+    ASSERT_TRUE(PumpUntil([&] { return t.shell->Menus.Mem_Option->isVisible(); }));
     t.Shot("menu-sound");
     t.shell->Menus.Mem_Option->hide();
     t.shell->Menus.Mem_Music->trigger();
