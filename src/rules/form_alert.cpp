@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
+
 #include "platform/assets.h"
 #include "platform/fonts.h"
 #include "platform/screen.h"
