@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +9,7 @@ namespace vorla::platform {
 
 bool Exists(const std::string& path) {
     struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+    return !path.empty() && ::lstat(path.c_str(), &info) == 0;
 }
 
 bool MakeDir(const std::string& path) { return !path.empty() && ::mkdir(path.c_str(), 0777) == 0; }
@@ -20,52 +21,68 @@ bool DeleteFile(const std::string& path) {
 
 BinaryFile::~BinaryFile() { Close(); }
 
-bool BinaryFile::Open(const std::string& path) {
+bool BinaryFile::Open(const std::string& path, Mode mode) {
     if (IsOpen()) Close();
     if (path.empty()) return false;
-    // O_CREAT without O_TRUNC: made when missing, never shortened.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // O_CREAT without O_TRUNC: made when missing, never shortened. O_NOFOLLOW:
+    // a link is not followed, not even to make its target. O_NONBLOCK: opening
+    // a pipe (or a device) returns at once instead of waiting for its other
+    // end; the check below then refuses it.
+    const int access = mode == Mode::Read ? O_RDONLY : O_RDWR;
+    const int fd = ::open(path.c_str(), access | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                          0666);
     if (fd < 0) return false;
-    file_ = ::fdopen(fd, "r+b");
-    if (file_ == nullptr) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return false;
     }
-    lastOp_ = LastOp::None;
-    return true;
-}
-
-bool BinaryFile::Switch(LastOp next) {
-    // A stream opened for update must be flushed or positioned between a write
-    // and a read that follows it (and the other way round).
-    if (lastOp_ != LastOp::None && lastOp_ != next) {
-        if (std::fseek(file_, 0, SEEK_CUR) != 0) return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
     }
-    lastOp_ = next;
+    fd_ = fd;
     return true;
 }
 
-bool BinaryFile::Read(void* data, size_t size) {
-    if (!IsOpen()) return false;
-    if (size == 0) return true;
-    if (!Switch(LastOp::Read)) return false;
-    return std::fread(data, 1, size, file_) == size;
+BinaryFile::ReadResult BinaryFile::Read(void* data, size_t size) {
+    if (!IsOpen()) return ReadResult::Failed;
+    auto* out = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd_, out, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return ReadResult::Failed;
+        }
+        if (n == 0) return ReadResult::EndOfFile;
+        out += n;
+        size -= static_cast<size_t>(n);
+    }
+    return ReadResult::Complete;
 }
 
 bool BinaryFile::Write(const void* data, size_t size) {
     if (!IsOpen()) return false;
-    if (size == 0) return true;
-    if (!Switch(LastOp::Write)) return false;
-    return std::fwrite(data, 1, size, file_) == size;
+    const auto* in = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd_, in, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;
+        in += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
 }
 
 bool BinaryFile::Close() {
     if (!IsOpen()) return false;
-    const bool flushed = std::fflush(file_) == 0;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    lastOp_ = LastOp::None;
-    return flushed && closed;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    return closed;
 }
 
 }  // namespace vorla::platform

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 
 namespace vorla::platform {
@@ -11,37 +10,46 @@ namespace vorla::platform {
 // The native path separator.
 inline constexpr char kSeparator = '/';
 
-bool Exists(const std::string& path);      // a file or a folder of that name
+// A file, a folder or a link of that name (a link counts even when it leads
+// nowhere: the name is taken).
+bool Exists(const std::string& path);
 bool MakeDir(const std::string& path);     // true when the folder was made
 bool DeleteFile(const std::string& path);  // true when the file was deleted
 
-// A file opened for binary reading and writing, created when missing and never
-// truncated; the position starts at byte 0. Reads and writes may follow one
-// another in any order on the same open file.
+// A plain file opened for binary reading (and writing), created when missing
+// and never truncated; the position starts at byte 0. Reads and writes may
+// follow one another in any order on the same open file.
+//
+// Only a plain file is ever opened: a link at the path is not followed, and a
+// pipe, a folder or a device there is refused without waiting on it, so such a
+// name fails as a file that cannot be read or written does.
 class BinaryFile {
 public:
+    enum class Mode { Read, ReadWrite };
+    enum class ReadResult {
+        Complete,   // every byte asked for
+        EndOfFile,  // the file ended first; the bytes before its end are filled in
+        Failed,     // a read error; what came before it is filled in
+    };
+
     BinaryFile() = default;
     ~BinaryFile();
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
 
-    bool Open(const std::string& path);
-    bool IsOpen() const { return file_ != nullptr; }
-    // Read exactly size bytes at the current position. A short read fills what
-    // it got and returns false.
-    bool Read(void* data, size_t size);
-    // Write exactly size bytes at the current position.
+    // Read mode opens a file that can be read but not written.
+    bool Open(const std::string& path, Mode mode = Mode::ReadWrite);
+    bool IsOpen() const { return fd_ >= 0; }
+    // Reads size bytes at the current position.
+    ReadResult Read(void* data, size_t size);
+    // Writes exactly size bytes at the current position.
     bool Write(const void* data, size_t size);
-    // Flush and close; false when the data could not be written out (or no
-    // file was open).
+    // Closes the file; false when the system reports that what was written
+    // could not be kept (or no file was open).
     bool Close();
 
 private:
-    enum class LastOp { None, Read, Write };
-    bool Switch(LastOp next);
-
-    std::FILE* file_ = nullptr;
-    LastOp lastOp_ = LastOp::None;
+    int fd_ = -1;
 };
 
 }  // namespace vorla::platform

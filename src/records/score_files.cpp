@@ -63,7 +63,24 @@ std::string PaddedName(const std::string& name) {
     return out;
 }
 
+namespace {
+
+// The name's bytes as the row was read, while they still read as its Name.
+bool KeepsStoredName(const ScoreRecord& row) {
+    return row.storedName.size() == static_cast<size_t>(kNameBytes) &&
+           PaddedName(platform::FromAnsi(row.storedName)) == row.Name;
+}
+
+}  // namespace
+
 void EncodeRow(const ScoreRecord& row, unsigned char (&bytes)[kRowBytes]) {
+    PutLe(bytes + 8, static_cast<uint32_t>(row.Score), 4);
+    PutLe(bytes + 12, static_cast<uint16_t>(row.Ball), 2);
+    PutLe(bytes + 14, static_cast<uint16_t>(row.Level), 2);
+    if (KeepsStoredName(row)) {
+        std::memcpy(bytes, row.storedName.data(), kNameBytes);
+        return;
+    }
     const std::string ansi = platform::ToAnsi(row.Name);
     // Whole characters only: a lead byte goes with its trail byte or not at all.
     size_t kept = 0;
@@ -75,15 +92,12 @@ void EncodeRow(const ScoreRecord& row, unsigned char (&bytes)[kRowBytes]) {
     if (kept > ansi.size()) kept = ansi.size();
     std::memset(bytes, ' ', kNameBytes);
     std::memcpy(bytes, ansi.data(), kept);
-    PutLe(bytes + 8, static_cast<uint32_t>(row.Score), 4);
-    PutLe(bytes + 12, static_cast<uint16_t>(row.Ball), 2);
-    PutLe(bytes + 14, static_cast<uint16_t>(row.Level), 2);
 }
 
 ScoreRecord DecodeRow(const unsigned char (&bytes)[kRowBytes]) {
     ScoreRecord row;
-    row.Name = PaddedName(
-        platform::FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes), kNameBytes)));
+    row.storedName.assign(reinterpret_cast<const char*>(bytes), kNameBytes);
+    row.Name = PaddedName(platform::FromAnsi(row.storedName));
     row.Score = static_cast<int32_t>(GetLe(bytes + 8, 4));
     row.Ball = static_cast<int16_t>(GetLe(bytes + 12, 2));
     row.Level = static_cast<int16_t>(GetLe(bytes + 14, 2));
@@ -92,13 +106,15 @@ ScoreRecord DecodeRow(const unsigned char (&bytes)[kRowBytes]) {
 
 bool ReadScoreFile(const std::string& path, ScoreTable& table) {
     platform::BinaryFile file;
-    if (!file.Open(path)) return false;
+    // Reading only: a file that can be read but not written still shows.
+    if (!file.Open(path, platform::BinaryFile::Mode::Read)) return false;
     for (ScoreRecord& row : table) {
         unsigned char bytes[kRowBytes];
         FillEmptyRow(bytes);
-        // A short read keeps what it got over the empty row's bytes; past the
-        // end of the file every read is short, so the rest are empty rows.
-        file.Read(bytes, sizeof bytes);
+        // The end of the file keeps what it got over the empty row's bytes;
+        // past the end every row is an empty row. A read error is a failure:
+        // the rows before it hold the file's, this one and the rest keep theirs.
+        if (file.Read(bytes, sizeof bytes) == platform::BinaryFile::ReadResult::Failed) return false;
         row = DecodeRow(bytes);
     }
     file.Close();  // nothing was written, so nothing can be lost here

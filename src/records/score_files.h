@@ -30,18 +30,25 @@ std::string PaddedName(const std::string& name);
 
 // One row on disk, and back. A name whose CP950 form is longer than 8 bytes
 // keeps the whole characters that fit, so a double-byte character is never cut.
+// A row read from a file keeps its name bytes (storedName) and writes them
+// back while they still read as its Name, so an unchanged row is written as
+// it was read, byte for byte.
 void EncodeRow(const ScoreRecord& row, unsigned char (&bytes)[kRowBytes]);
 ScoreRecord DecodeRow(const unsigned char (&bytes)[kRowBytes]);
 
 // Reads the ten rows of the file into table, row by row. False when the file
-// cannot be opened; the table is then untouched. A file shorter than 160 bytes
-// is read as if the missing bytes were those of empty rows (eight spaces, eight
+// cannot be opened (missing, not a plain file, a link, not readable): the
+// table is then untouched; or when a read fails: the rows before the failure
+// hold the file's, the others keep theirs. A file shorter than 160 bytes is
+// read as if the missing bytes were those of empty rows (eight spaces, eight
 // zero bytes), so a row past the end is an empty row and a row cut short keeps
 // the bytes it has. Bytes past the first 160 are never read.
 bool ReadScoreFile(const std::string& path, ScoreTable& table);
 
 // Writes the ten rows over the first 160 bytes of the file, making it when
-// missing and never shortening it. True when every byte reached the file.
+// missing and never shortening it. True when every byte reached the file;
+// false for anything at the path that is not a plain file (a pipe, a folder,
+// a link: nothing is written through it).
 bool WriteScoreFile(const std::string& path, const ScoreTable& table);
 
 // Empties every row of Record, then writes them as the file path. Fails

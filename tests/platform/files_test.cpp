@@ -9,8 +9,10 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/fifo_guard.h"
+#include "support/file_permissions.h"
 
 namespace vorla::platform {
 namespace {
@@ -92,17 +94,29 @@ TEST_F(FilesTest, WritingNeverTruncatesALongerFile) {
 TEST_F(FilesTest, ReadsBlocksInOrderAndStopsShortAtTheEnd) {
     const std::string path = Path("LEVEL.HST");
     WriteRaw(path, "0123456789");
+    for (const BinaryFile::Mode mode : {BinaryFile::Mode::Read, BinaryFile::Mode::ReadWrite}) {
+        BinaryFile file;
+        ASSERT_TRUE(file.Open(path, mode));
+        char block[4] = {};
+        EXPECT_EQ(file.Read(block, 4), BinaryFile::ReadResult::Complete);
+        EXPECT_EQ(std::string(block, 4), "0123");
+        EXPECT_EQ(file.Read(block, 4), BinaryFile::ReadResult::Complete);
+        EXPECT_EQ(std::string(block, 4), "4567");
+        std::memset(block, '*', sizeof block);
+        EXPECT_EQ(file.Read(block, 4), BinaryFile::ReadResult::EndOfFile);  // only two bytes left
+        EXPECT_EQ(std::string(block, 4), "89**");  // what was there is filled in
+        EXPECT_EQ(file.Read(block, 1), BinaryFile::ReadResult::EndOfFile);
+        EXPECT_TRUE(file.Close());
+    }
+}
+
+// A read the system refuses is a failure, not the end of the file. Reading
+// the unmapped first page of the program's own memory is such a read.
+TEST(BinaryFileDevice, AReadErrorIsNotTheEndOfTheFile) {
     BinaryFile file;
-    ASSERT_TRUE(file.Open(path));
-    char block[4] = {};
-    EXPECT_TRUE(file.Read(block, 4));
-    EXPECT_EQ(std::string(block, 4), "0123");
-    EXPECT_TRUE(file.Read(block, 4));
-    EXPECT_EQ(std::string(block, 4), "4567");
-    std::memset(block, '*', sizeof block);
-    EXPECT_FALSE(file.Read(block, 4));              // only two bytes left
-    EXPECT_EQ(std::string(block, 4), "89**");       // what was there is filled in
-    EXPECT_FALSE(file.Read(block, 1));
+    ASSERT_TRUE(file.Open("/proc/self/mem", BinaryFile::Mode::Read)) << "a plain file to the system";
+    char block[16];
+    EXPECT_EQ(file.Read(block, sizeof block), BinaryFile::ReadResult::Failed);
     EXPECT_TRUE(file.Close());
 }
 
@@ -112,12 +126,49 @@ TEST_F(FilesTest, ReadThenWriteOnOneOpenFile) {
     BinaryFile file;
     ASSERT_TRUE(file.Open(path));
     char block[3] = {};
-    ASSERT_TRUE(file.Read(block, 3));
+    ASSERT_EQ(file.Read(block, 3), BinaryFile::ReadResult::Complete);
     EXPECT_TRUE(file.Write("ab", 2));  // at the position the read left
-    ASSERT_TRUE(file.Read(block, 3));
+    ASSERT_EQ(file.Read(block, 3), BinaryFile::ReadResult::Complete);
     EXPECT_EQ(std::string(block, 3), "567");
     ASSERT_TRUE(file.Close());
     EXPECT_EQ(Contents(path), "012ab56789");
+}
+
+TEST_F(FilesTest, ReadModeNeverWrites) {
+    const std::string path = Path("LEVEL.HST");
+    WriteRaw(path, "0123");
+    BinaryFile file;
+    ASSERT_TRUE(file.Open(path, BinaryFile::Mode::Read));
+    EXPECT_FALSE(file.Write("ab", 2));
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(Contents(path), "0123");
+}
+
+// Whatever else stands at a score file's name, opening it fails at once in
+// both modes, and nothing is written through it.
+TEST_F(FilesTest, OnlyAPlainFileIsOpened) {
+    const std::string target = Path("target");
+    WriteRaw(target, "target bytes");
+    const std::string fifo = Path("fifo.HST");
+    vorla::test::FifoGuard guard(fifo);
+    ASSERT_TRUE(guard.made());
+    ASSERT_TRUE(MakeDir(Path("folder.HST")));
+    ASSERT_EQ(::symlink(target.c_str(), Path("link.HST").c_str()), 0);
+    ASSERT_EQ(::symlink(Path("nowhere").c_str(), Path("dangling.HST").c_str()), 0);
+
+    for (const std::string& path :
+         {fifo, Path("folder.HST"), Path("link.HST"), Path("dangling.HST"), std::string("/dev/null")}) {
+        for (const BinaryFile::Mode mode : {BinaryFile::Mode::Read, BinaryFile::Mode::ReadWrite}) {
+            SCOPED_TRACE(path + (mode == BinaryFile::Mode::Read ? " read" : " read-write"));
+            BinaryFile file;
+            EXPECT_FALSE(file.Open(path, mode));
+            EXPECT_FALSE(file.IsOpen());
+        }
+    }
+    EXPECT_FALSE(guard.stuck()) << "an open waited on the pipe";
+    EXPECT_EQ(Contents(target), "target bytes");
+    EXPECT_FALSE(Exists(Path("nowhere"))) << "a link's target was made";
+    EXPECT_TRUE(Exists(Path("dangling.HST"))) << "a link counts as a name taken";
 }
 
 TEST_F(FilesTest, OpeningInAMissingFolderFailsCleanly) {
@@ -126,7 +177,7 @@ TEST_F(FilesTest, OpeningInAMissingFolderFailsCleanly) {
     EXPECT_FALSE(file.Open(path));
     EXPECT_FALSE(file.IsOpen());
     char byte = 0;
-    EXPECT_FALSE(file.Read(&byte, 1));
+    EXPECT_EQ(file.Read(&byte, 1), BinaryFile::ReadResult::Failed);
     EXPECT_FALSE(file.Write(&byte, 1));
     EXPECT_FALSE(file.Close());
     EXPECT_FALSE(Exists(path));
@@ -140,40 +191,24 @@ TEST_F(FilesTest, OpeningAFolderFails) {
     EXPECT_FALSE(file.IsOpen());
 }
 
-// A read-only score file cannot be opened for writing and stays as it was.
-// The superuser may write any file, so then the check runs as "nobody" in a
-// child process.
-TEST_F(FilesTest, ReadOnlyFileIsRefusedAndKept) {
+// A read-only score file opens for reading and shows what it holds; opening
+// it for writing fails and leaves it as it was.
+TEST_F(FilesTest, ReadOnlyFileOpensForReadingOnly) {
     const std::string path = Path("LEVEL.HST");
     WriteRaw(path, "keep");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    ASSERT_EQ(::chmod(dir_.path().toLocal8Bit().constData(), 0755), 0);
+    vorla::test::ScopedFilePermissions permissions;
+    ASSERT_TRUE(permissions.ok());
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-        BinaryFile file;
-        const bool opened = file.Open(path);
-        if (opened) file.Write("gone", 4);
-        ::_exit(opened ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_NE(WEXITSTATUS(status), 3) << "could not drop privileges";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "a read-only file was opened for writing";
+    BinaryFile writer;
+    EXPECT_FALSE(writer.Open(path));
+    BinaryFile reader;
+    ASSERT_TRUE(reader.Open(path, BinaryFile::Mode::Read));
+    char block[4] = {};
+    EXPECT_EQ(reader.Read(block, 4), BinaryFile::ReadResult::Complete);
+    EXPECT_EQ(std::string(block, 4), "keep");
+    EXPECT_TRUE(reader.Close());
     EXPECT_EQ(Contents(path), "keep");
-}
-
-// Data that cannot be written out makes Close report the failure.
-TEST(BinaryFileDevice, CloseReportsAFailedFlush) {
-    if (!Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    BinaryFile file;
-    ASSERT_TRUE(file.Open("/dev/full"));
-    EXPECT_TRUE(file.Write("0123456789abcdef", 16));  // still in the buffer
-    EXPECT_FALSE(file.Close());
-    EXPECT_FALSE(file.IsOpen());
 }
 
 TEST_F(FilesTest, ReopeningClosesTheFirstFile) {

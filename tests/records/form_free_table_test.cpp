@@ -3,8 +3,11 @@
 #include "records/form_free_table.h"
 
 #include "platform/files.h"
+#include "records/read_fault.h"
 #include "records/records_support.h"
 #include "records/score_files.h"
+#include "support/fifo_guard.h"
+#include "support/file_permissions.h"
 #include "support/modal_windows.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +16,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
+#include <ostream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorla {
 namespace {
@@ -103,9 +109,40 @@ TEST_F(FreeViewer, ShowsRowsWithAScoreAndLevelZero) {
     EXPECT_EQ(Row(f, 9), kBlank);
 }
 
-TEST_F(FreeViewer, AReadFailureIsToldAndTheRowsStay) {
+// What can stand at a board type's file and cannot be read as one.
+enum class Unreadable { Folder, Pipe, Link, ReadError };
+
+struct UnreadableCase {
+    const char* label;
+    Unreadable kind;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) { *os << c.label; }
+
+class ViewerReadFailure : public FreeViewer, public ::testing::WithParamInterface<UnreadableCase> {};
+
+// The failure is told, the rows keep what they showed and nothing waits.
+TEST_P(ViewerReadFailure, IsToldAndTheRowsStay) {
     Write09125();
-    ::mkdir(dir.File("20207.HST").c_str(), 0777);  // exists, but cannot be opened as a file
+    const std::string path = dir.File("20207.HST");
+    std::optional<vorla::test::FifoGuard> fifo;
+    std::optional<testing::ReadFault> fault;
+    switch (GetParam().kind) {
+    case Unreadable::Folder: ASSERT_EQ(::mkdir(path.c_str(), 0777), 0); break;
+    case Unreadable::Pipe:
+        fifo.emplace(path);
+        ASSERT_TRUE(fifo->made());
+        break;
+    case Unreadable::Link: ASSERT_EQ(::symlink(dir.File("09125.HST").c_str(), path.c_str()), 0); break;
+    case Unreadable::ReadError: {
+        testing::Bytes file;
+        for (int r = 0; r < kRecordRows; ++r) file += RowBytes("Other   ", 800, 2, 0);
+        WriteBytes(path, file);
+        fault.emplace(path, 2 * 16);  // the disk fails at the third row
+        ASSERT_TRUE(fault->armed());
+        break;
+    }
+    }
     Form_FreeTable f(state, QIcon());
     Choose(f, "9", "12", "5");
     f.Cmd_Get()->click();
@@ -118,6 +155,31 @@ TEST_F(FreeViewer, AReadFailureIsToldAndTheRowsStay) {
     EXPECT_EQ(seen.title, "錯誤");
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_EQ(f.Frame2()->title(), "記錄排名：20207型式");
+    EXPECT_EQ(Row(f, 0), (QStringList{"Player  ", "1500", "7", "0"}));
+    EXPECT_EQ(Row(f, 1), (QStringList{"Amy     ", "900", "0", "0"}));
+    if (fifo) {
+        EXPECT_FALSE(fifo->stuck()) << "the viewer waited on the pipe";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ViewerReadFailure,
+                         ::testing::Values(UnreadableCase{"folder", Unreadable::Folder},
+                                           UnreadableCase{"pipe", Unreadable::Pipe},
+                                           UnreadableCase{"link", Unreadable::Link},
+                                           UnreadableCase{"read_error_part_way", Unreadable::ReadError}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// A file that can be read but not written shows its rows.
+TEST_F(FreeViewer, AReadOnlyFileShowsItsRows) {
+    Write09125();
+    ASSERT_EQ(::chmod(dir.File("09125.HST").c_str(), 0444), 0);
+    vorla::test::ScopedFilePermissions permissions;
+    ASSERT_TRUE(permissions.ok());
+    Form_FreeTable f(state, QIcon());
+    Choose(f, "9", "12", "5");
+    MessageBoxAnswerer answer(test::Times{0, 1});
+    f.Cmd_Get()->click();
+    EXPECT_TRUE(answer.all().empty()) << answer.seen().text.toStdString();
     EXPECT_EQ(Row(f, 0), (QStringList{"Player  ", "1500", "7", "0"}));
 }
 

@@ -4,6 +4,8 @@
 
 #include "records/records_support.h"
 #include "records/score_files.h"
+#include "support/fifo_guard.h"
+#include "support/file_permissions.h"
 #include "support/modal_windows.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 #include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace vorla {
@@ -285,8 +290,41 @@ TEST_F(TableWindow, AResultThatEarnsNoPlaceWritesNothing) {
     EXPECT_EQ(ReadBytes(state.RecordFile), "unchanged");
 }
 
-TEST_F(TableWindow, AFailedSaveIsToldAndTheRowStays) {
-    state.RecordFile = dir.File("missing/LEVEL.HST");
+// What can stand where the score file should be, and cannot take a save.
+enum class Unwritable { MissingFolder, Pipe, Folder, Link, ReadOnly };
+
+struct UnwritableCase {
+    const char* label;
+    Unwritable kind;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.label; }
+
+class FailedSave : public TableWindow, public ::testing::WithParamInterface<UnwritableCase> {};
+
+// The window closes all the same, tells the player, and the new row stays in
+// the table so the game goes on; nothing waits on a pipe and nothing is
+// written through a link.
+TEST_P(FailedSave, IsToldAndTheRowStays) {
+    const std::string target = dir.File("target.HST");
+    WriteBytes(target, "target");
+    std::optional<vorla::test::FifoGuard> fifo;
+    std::optional<vorla::test::ScopedFilePermissions> permissions;
+    switch (GetParam().kind) {
+    case Unwritable::MissingFolder: state.RecordFile = dir.File("missing/LEVEL.HST"); break;
+    case Unwritable::Pipe:
+        fifo.emplace(state.RecordFile);
+        ASSERT_TRUE(fifo->made());
+        break;
+    case Unwritable::Folder: ASSERT_EQ(::mkdir(state.RecordFile.c_str(), 0777), 0); break;
+    case Unwritable::Link: ASSERT_EQ(::symlink(target.c_str(), state.RecordFile.c_str()), 0); break;
+    case Unwritable::ReadOnly:
+        WriteBytes(state.RecordFile, "read-only");
+        ASSERT_EQ(::chmod(state.RecordFile.c_str(), 0444), 0);
+        permissions.emplace();
+        ASSERT_TRUE(permissions->ok());
+        break;
+    }
     state.Record = TableOf({});
     Result(300, 2, 4);
     ExpectWindow<Form_Table> player([&](Form_Table& f) { f.Cmd_OK()->click(); });
@@ -300,6 +338,45 @@ TEST_F(TableWindow, AFailedSaveIsToldAndTheRowStays) {
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
     EXPECT_FALSE(state.NewRecord);
     EXPECT_EQ(state.Record[0], (ScoreRecord{"Player  ", 300, 2, 4}));
+    if (fifo) {
+        EXPECT_FALSE(fifo->stuck()) << "the save waited on the pipe";
+    }
+    EXPECT_EQ(ReadBytes(target), "target");
+    if (GetParam().kind == Unwritable::ReadOnly) {
+        EXPECT_EQ(ReadBytes(state.RecordFile), "read-only");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FailedSave,
+    ::testing::Values(UnwritableCase{"missing_folder", Unwritable::MissingFolder},
+                      UnwritableCase{"pipe", Unwritable::Pipe}, UnwritableCase{"folder", Unwritable::Folder},
+                      UnwritableCase{"link", Unwritable::Link},
+                      UnwritableCase{"read_only_file", Unwritable::ReadOnly}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Saving a new entry writes every row; the other players' names keep the
+// bytes they had, also where the code page has two codes for a character
+// (A2CC and A451 are both 十, F9F9 and A2A4 both ═).
+TEST_F(TableWindow, ASaveKeepsTheOtherRowsNameBytes) {
+    const Bytes shi = "\xA2\xCC";
+    const Bytes line = "\xF9\xF9";
+    Bytes file = testing::RowBytes(shi + "Amy   ", 900, 1, 3) + testing::RowBytes("ab" + line + "cd  ", 500, 2, 2);
+    for (int r = 2; r < kRecordRows; ++r) file += EmptyRowBytes();
+    WriteBytes(state.RecordFile, file);
+    LoadRecordFile(state, state.RecordFile);
+    Result(700, 3, 2);
+    ExpectWindow<Form_Table> player([](Form_Table& f) {
+        TypeText(f.Text_Name(), "十");
+        f.Cmd_OK()->click();
+    });
+    ShowScoreTable(state, memory, QIcon());
+    ASSERT_EQ(player.answered(), 1);
+    const Bytes saved = ReadBytes(state.RecordFile);
+    EXPECT_EQ(saved.substr(0, 16), file.substr(0, 16));
+    EXPECT_EQ(saved.substr(16, 16), testing::RowBytes("\xA4\x51      ", 700, 3, 2));
+    EXPECT_EQ(saved.substr(32, 16), file.substr(16, 16));
+    EXPECT_EQ(saved.substr(48), file.substr(32, 7 * 16));
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 #include "records/score_files.h"
 
 #include "platform/files.h"
+#include "records/read_fault.h"
 #include "records/records_support.h"
+#include "support/fifo_guard.h"
+#include "support/file_permissions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorla {
 namespace {
@@ -171,6 +176,126 @@ TEST_F(ScoreFiles, AShortFileReadsAsEmptyRowsPastItsEnd) {
         for (int r = 2; r < kRecordRows; ++r) EXPECT_EQ(state.Record[r], ScoreRecord{}) << "row " << r;
         EXPECT_EQ(ReadBytes(path), c.file);  // reading never writes
     }
+}
+
+// Ten codes of CP950 read as a character that another code stands for as
+// well (十 is A2CC and A451, ═ is F9F9 and A2A4, ...). A row read with one of
+// them writes it back as it was, and only a name that changed takes the
+// code page's own code.
+const Bytes kTwinCodes[] = {"\xA2\xCC", "\xA2\xCE", "\xF9\xE9", "\xF9\xEA", "\xF9\xEB",
+                            "\xF9\xF9", "\xF9\xFA", "\xF9\xFB", "\xF9\xFC", "\xF9\xFD"};
+
+Bytes TwinCodeFile() {
+    Bytes file;
+    for (int r = 0; r < kRecordRows; ++r) {
+        // The code at the start, between ASCII and after a Chinese character.
+        const Bytes& code = kTwinCodes[r];
+        const Bytes name = r % 3 == 0 ? code + "Amy   " : r % 3 == 1 ? "ab" + code + "cd  " : kChen + code;
+        file += RowBytes(name, 1000 - r, static_cast<int16_t>(r), 1);
+    }
+    return file;
+}
+
+TEST_F(ScoreFiles, TwinCodesAreWrittenBackAsTheyWereRead) {
+    const std::string path = dir.File("LEVEL.HST");
+    const Bytes original = TwinCodeFile();
+    WriteBytes(path, original);
+    LoadRecordFile(state, path);
+    EXPECT_EQ(state.Record[0].Name, "十Amy    ");
+    EXPECT_EQ(state.Record[5].Name, "陳大文═    ");
+    ASSERT_TRUE(WriteScoreFile(path, state.Record));
+    EXPECT_EQ(ReadBytes(path), original);
+
+    // A new entry moves the rows below it down: each keeps its own bytes,
+    // and the row that was dropped is gone.
+    state.Record[9] = {"十       ", 2000, 0, 1};
+    std::rotate(state.Record.begin(), state.Record.begin() + 9, state.Record.end());
+    ASSERT_TRUE(WriteScoreFile(path, state.Record));
+    const Bytes moved = ReadBytes(path);
+    EXPECT_EQ(moved.substr(0, kRowBytes), RowBytes("\xA4\x51      ", 2000, 0, 1))
+        << "a name typed in the game takes the code page's own code";
+    EXPECT_EQ(moved.substr(kRowBytes), original.substr(0, 9 * kRowBytes));
+
+    // A row whose name was changed is written from its new name.
+    state.Record[1].Name = "Bob     ";
+    ASSERT_TRUE(WriteScoreFile(path, state.Record));
+    EXPECT_EQ(ReadBytes(path).substr(kRowBytes, kRowBytes), RowBytes("Bob     ", 1000, 0, 1));
+}
+
+// A pipe, a folder or a link at the name of a score file: loading fails as
+// for a file that cannot be read (the table is left as it was), writing fails
+// as for one that cannot be written, nothing waits on the pipe and nothing is
+// written through a link.
+TEST_F(ScoreFiles, OnlyAPlainFileIsReadOrWritten) {
+    const std::string target = dir.File("elsewhere.HST");
+    Bytes targetBytes;
+    for (int r = 0; r < kRecordRows; ++r) targetBytes += RowBytes("Target  ", 500, 1, 1);
+    WriteBytes(target, targetBytes);
+    vorla::test::FifoGuard fifo(dir.File("FIFO.HST"));
+    ASSERT_TRUE(fifo.made());
+    ASSERT_EQ(::mkdir(dir.File("FOLDER.HST").c_str(), 0777), 0);
+    ASSERT_EQ(::symlink(target.c_str(), dir.File("LINK.HST").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.File("nowhere.HST").c_str(), dir.File("DANGLING.HST").c_str()), 0);
+
+    for (const char* name : {"FIFO.HST", "FOLDER.HST", "LINK.HST", "DANGLING.HST"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.File(name);
+        state.Record = Junk();
+        LoadRecordFile(state, path);
+        EXPECT_EQ(state.Record, Junk());
+        ScoreTable table = Junk();
+        EXPECT_FALSE(ReadScoreFile(path, table));
+        EXPECT_FALSE(WriteScoreFile(path, Junk()));
+        NewRecordFile(state, path);
+        EXPECT_EQ(state.Record, ScoreTable{});
+    }
+    EXPECT_FALSE(fifo.stuck()) << "a load or a save waited on the pipe";
+    EXPECT_EQ(ReadBytes(target), targetBytes) << "written through the link";
+    EXPECT_FALSE(platform::Exists(dir.File("nowhere.HST"))) << "made through the dangling link";
+}
+
+// A file that can be read but not written: its rows load, and a save fails.
+TEST_F(ScoreFiles, AReadOnlyFileLoadsAndRefusesASave) {
+    const std::string path = dir.File("LEVEL.HST");
+    Bytes original = RowBytes(kChen + "  ", 3000, 2, 6);
+    for (int r = 1; r < kRecordRows; ++r) original += EmptyRowBytes();
+    WriteBytes(path, original);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    vorla::test::ScopedFilePermissions permissions;
+    ASSERT_TRUE(permissions.ok());
+
+    state.Record = Junk();
+    LoadRecordFile(state, path);
+    EXPECT_EQ(state.Record[0], (ScoreRecord{"陳大文     ", 3000, 2, 6}));
+    EXPECT_EQ(state.Record[1], ScoreRecord{});
+    state.Record[1] = {"Player  ", 10, 0, 1};
+    EXPECT_FALSE(WriteScoreFile(path, state.Record));
+    EXPECT_EQ(ReadBytes(path), original);
+}
+
+// A read that fails part-way (the disk gives an error at the fourth row) is a
+// failed load: the rows before it hold the file's, the rest keep theirs.
+TEST_F(ScoreFiles, AReadErrorPartWayIsAFailedLoad) {
+    const std::string path = dir.File("LEVEL.HST");
+    Bytes file;
+    for (int r = 0; r < kRecordRows; ++r) file += RowBytes("file" + std::to_string(r) + "   ", 100 - r, 1, 1);
+    WriteBytes(path, file);
+    testing::ReadFault fault(path, 3 * kRowBytes + 5);
+    ASSERT_TRUE(fault.armed());
+
+    state.Record = Junk();
+    LoadRecordFile(state, path);
+    EXPECT_GT(fault.failures(), 0);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(state.Record[r], (ScoreRecord{"file" + std::to_string(r) + "   ", 100 - r, 1, 1}));
+    for (int r = 3; r < kRecordRows; ++r) EXPECT_EQ(state.Record[r], Junk()[r]) << "row " << r;
+    ScoreTable table;
+    EXPECT_FALSE(ReadScoreFile(path, table));
+
+    // The same from the system itself: the first page of the program's own
+    // memory, a plain file to it, cannot be read.
+    state.Record = Junk();
+    LoadRecordFile(state, "/proc/self/mem");
+    EXPECT_EQ(state.Record, Junk());
 }
 
 TEST(TypeCode, TwoDigitsForWidthAndHeightThenTheColours) {

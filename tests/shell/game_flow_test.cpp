@@ -6,14 +6,23 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/files.h"
 #include "records/form_free_table.h"
 #include "records/form_table.h"
+#include "records/records_support.h"
 #include "records/score_files.h"
 #include "rules/form_alert.h"
 #include "shell/form_about.h"
 #include "shell/form_free_mode.h"
 #include "shell/program_fixture.h"
+#include "support/fifo_guard.h"
+#include "support/file_permissions.h"
 #include "support/modal_windows.h"
 
 namespace vorla::test {
@@ -127,6 +136,79 @@ TEST(GameFlow, AFreeGameThenLevelModeFromTheMenus) {
 
     p.menus().Mem_Exit->trigger();
     EXPECT_EQ(p.ended, std::vector<int>{0});
+}
+
+// A pipe, a folder or a link at LEVEL.HST: viewing the level-mode table and
+// starting level mode neither wait nor write through, a new entry is told as
+// a failed save, and the game still closes at once.
+TEST(GameFlow, OddLevelFilesNeitherStopTheGameNorItsClose) {
+    for (const char* kind : {"pipe", "folder", "link"}) {
+        SCOPED_TRACE(kind);
+        platform::TimeSeededRandom random{20261227};
+        Program p(random);
+        ASSERT_TRUE(p.shell->Form_Load());
+        const std::string levelFile = p.state.RecordDir + "/LEVEL.HST";
+        const std::string target = p.tempDir.path().toStdString() + "/elsewhere";
+        std::ofstream(target) << "elsewhere";
+        std::optional<FifoGuard> fifo;
+        if (std::string(kind) == "pipe") {
+            fifo.emplace(levelFile);
+            ASSERT_TRUE(fifo->made());
+        } else if (std::string(kind) == "folder") {
+            ASSERT_TRUE(platform::MakeDir(levelFile));
+        } else {
+            ASSERT_EQ(::symlink(target.c_str(), levelFile.c_str()), 0);
+        }
+        p.form.show();
+
+        QString caption;
+        {
+            ExpectWindow<Form_Table> levelTable([&](Form_Table& f) {
+                caption = f.windowTitle();
+                AnswerOk(f);
+            });
+            p.menus().Mem_Rl->trigger();
+        }
+        EXPECT_EQ(caption, "闖關模式：記錄表單");
+        {
+            MessageBoxAnswerer messages(AtLeast(1));
+            ExpectWindow<Form_Alert> alerts(AnswerOk, AnyNumber);
+            ExpectWindow<Form_Table> table(AnswerOk);  // the table read nothing: any score enters
+            p.menus().Mem_LevelGame->trigger();
+            EXPECT_EQ(p.state.Level, 1);
+            p.PlayToTheEnd();
+            EXPECT_TRUE(messages.texts().contains("成績記錄檔儲存失敗！"))
+                << messages.texts().join(" / ").toStdString();
+        }
+
+        p.menus().Mem_Exit->trigger();
+        EXPECT_EQ(p.ended, std::vector<int>{0});
+        if (fifo) {
+            EXPECT_FALSE(fifo->stuck()) << "the game waited on the pipe";
+        }
+        std::ifstream in(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "elsewhere");
+    }
+}
+
+// A level table that can be read but not written is the one level mode
+// ranks against, not the table of the game before.
+TEST(GameFlow, AReadOnlyLevelFileIsTheTableOfLevelMode) {
+    platform::TimeSeededRandom random{20261227};
+    Program p(random);
+    ASSERT_TRUE(p.shell->Form_Load());
+    const std::string levelFile = p.state.RecordDir + "/LEVEL.HST";
+    ScoreTable level;
+    level[0] = {"Amy     ", 99999, 1, 6};
+    ASSERT_TRUE(WriteScoreFile(levelFile, level));
+    ASSERT_EQ(::chmod(levelFile.c_str(), 0444), 0);
+    ScopedFilePermissions permissions;
+    ASSERT_TRUE(permissions.ok());
+    for (ScoreRecord& row : p.state.Record) row = {"free    ", 5, 0, 0};  // a free game's table
+
+    p.form.show();
+    p.menus().Mem_LevelGame->trigger();
+    EXPECT_EQ(p.state.Record, level);
 }
 
 }  // namespace
