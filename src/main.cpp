@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
     if (!shell.Form_Load()) return 0;
 
     vorla::platform::OnTerminationRequest([&form] { form.close(); });
+    // The window destroyed by another program, or the display lost, ends the
+    // game as its close box does.
+    const vorla::platform::WindowLossWatch watch(form, [&form] { form.close(); });
     form.show();
     return app.exec();
 }

@@ -8,6 +8,7 @@ VORLA_PACKAGES=(
   fonts-arphic-uming fonts-lato
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   sox
+  xvfb xdotool
 )
 
 # What tools/screenshot needs besides: an X server, a window manager, xprop

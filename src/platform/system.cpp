@@ -1,20 +1,25 @@
 #include "platform/system.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QString>
 #include <QSocketNotifier>
 #include <QUrl>
+#include <QPointer>
+#include <QWidget>
 #include <csignal>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace vorla::platform {
 
@@ -43,13 +48,29 @@ bool IsFolder(const char* path) {
     return path != nullptr && *path != '\0' && ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The folder of the lock file: the user's runtime folder when there is one,
-// else the temporary folder.
-std::string LockFolder() {
+// The lock file: in the user's runtime folder when there is one, which only
+// the user can write; else in the shared temporary folder, under a name that
+// carries the user's id, so another user's lock file never stands in its way.
+std::string LockPath(const std::string& name) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder = IsFolder(runtime) ? std::string(runtime) : TempPath();
-    if (folder.empty() || folder.back() != '/') folder.push_back('/');
-    return folder;
+    if (IsFolder(runtime)) {
+        std::string folder(runtime);
+        if (folder.back() != '/') folder.push_back('/');
+        return folder + name + ".lock";
+    }
+    return TempPath() + name + "-" + std::to_string(::geteuid()) + ".lock";
+}
+
+enum class Lock { Taken, HeldByAnother, Unavailable };
+
+// Takes the lock on an open file or folder; closes it unless taken.
+Lock TakeLock(int fd) {
+    if (fd < 0) return Lock::Unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
+    const int error = errno;
+    ::close(fd);
+    // Held by another copy; any other failure of flock says nothing of one.
+    return error == EWOULDBLOCK ? Lock::HeldByAnother : Lock::Unavailable;
 }
 
 }  // namespace
@@ -79,35 +100,98 @@ SingleInstance::SingleInstance(std::string name) : name_(std::move(name)) {
     if (name_.empty()) name_.push_back('_');
 }
 
-SingleInstance::~SingleInstance() {
-    if (fd_ >= 0) ::close(fd_);  // closing the file releases the lock
+SingleInstance::~SingleInstance() { Release(); }
+
+void SingleInstance::Release() {
+    // Closing a file releases its lock.
+    if (fileFd_ >= 0) ::close(fileFd_);
+    if (folderFd_ >= 0) ::close(folderFd_);
+    fileFd_ = folderFd_ = -1;
 }
 
-bool SingleInstance::Acquire() {
-    if (fd_ >= 0) return true;
-    const std::string path = LockFolder() + name_ + ".lock";
-    // O_NOFOLLOW: a link planted under the lock's name is not followed.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        // No lock file can be had (someone else's file, a planted link, a
-        // read-only folder): nothing says another copy runs, so this one goes
-        // on rather than refusing to start at all.
-        return true;
+bool SingleInstance::Acquire(const std::string& scoreFolder) {
+    if (fileFd_ < 0) {
+        // O_NOFOLLOW: a link planted under the lock's name is not followed.
+        // A lock file that cannot be had (someone else's file, a planted link
+        // or folder, a read-only folder) leaves it to the score folder's lock.
+        const std::string path = LockPath(name_);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        switch (TakeLock(fd)) {
+        case Lock::Taken: fileFd_ = fd; break;
+        case Lock::HeldByAnother: Release(); return false;
+        case Lock::Unavailable: break;
+        }
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        fd_ = fd;
-        return true;
+    if (folderFd_ < 0 && !scoreFolder.empty()) {
+        // Reading a folder is all its lock needs.
+        const int fd = ::open(scoreFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        switch (TakeLock(fd)) {
+        case Lock::Taken: folderFd_ = fd; break;
+        case Lock::HeldByAnother: Release(); return false;
+        case Lock::Unavailable: break;
+        }
     }
-    const int error = errno;
-    ::close(fd);
-    // Held by another copy; any other failure of flock says nothing of one.
-    return error != EWOULDBLOCK;
+    // With neither lock to be had, nothing says another copy runs: this one
+    // goes on rather than refusing to start at all.
+    return true;
 }
 
 bool OpenWebPage(const std::string& url) {
     const QUrl address(QString::fromStdString(url));
     if (!address.isValid() || address.isEmpty()) return false;
     return QDesktopServices::openUrl(address);
+}
+
+namespace {
+
+// The handler of the watch that is on, for the exit hook; the hook is
+// registered once and does nothing while no watch is on.
+std::function<void()>* lossHandler = nullptr;
+
+void RunLossHandlerAtExit() {
+    if (lossHandler == nullptr) return;
+    std::function<void()> handler = std::move(*lossHandler);
+    lossHandler = nullptr;
+    if (handler) handler();
+}
+
+}  // namespace
+
+class WindowLossWatch::Filter final : public QAbstractNativeEventFilter {
+public:
+    Filter(QWidget& window, std::function<void()> handler)
+        : window_(&window), handler_(std::move(handler)) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || message == nullptr || window_ == nullptr) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & ~0x80) != XCB_DESTROY_NOTIFY) return false;
+        const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        // The window as it is now: one that Qt itself made anew has another id.
+        const WId id = window_->internalWinId();
+        if (id == 0 || destroyed->window != static_cast<xcb_window_t>(id)) return false;
+        if (handler_) handler_();
+        return false;
+    }
+
+    std::function<void()>& handler() { return handler_; }
+
+private:
+    QPointer<QWidget> window_;
+    std::function<void()> handler_;
+};
+
+WindowLossWatch::WindowLossWatch(QWidget& window, std::function<void()> handler)
+    : filter_(std::make_unique<Filter>(window, std::move(handler))) {
+    QCoreApplication::instance()->installNativeEventFilter(filter_.get());
+    static const bool hooked = std::atexit(RunLossHandlerAtExit) == 0;
+    if (hooked) lossHandler = &filter_->handler();
+}
+
+WindowLossWatch::~WindowLossWatch() {
+    if (lossHandler == &filter_->handler()) lossHandler = nullptr;
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->removeNativeEventFilter(filter_.get());
 }
 
 namespace {

@@ -39,14 +39,19 @@ MainShell::MainShell(GameState& state, Form_Main& form, BasWave& wave, Music& mu
 }
 
 bool MainShell::Form_Load() {
-    // One copy only: a second start ends here, silently.
+    // One copy only: a second start ends here, silently. The score folder is
+    // locked too, so two copies never share it.
+    const std::string recordDir = RecordDirFor(env_.programDir);
     instance_ = std::make_unique<platform::SingleInstance>(env_.instanceName);
-    if (!instance_->Acquire()) return false;
+    if (!instance_->Acquire(recordDir)) return false;
 
     // The score folder; a plain file of that name counts as present. When the
     // folder cannot be made the game goes on, and its score files fail quietly.
-    state_.RecordDir = RecordDirFor(env_.programDir);
-    if (!platform::Exists(state_.RecordDir)) platform::MakeDir(state_.RecordDir);
+    // A folder made just now is locked at once.
+    state_.RecordDir = recordDir;
+    if (!platform::Exists(state_.RecordDir) && platform::MakeDir(state_.RecordDir) &&
+        !instance_->Acquire(recordDir))
+        return false;
 
     state_.TempDir = env_.tempPath;
 

@@ -62,8 +62,8 @@ protected:
         return runtime_.path().toStdString() + "/" + name + ".lock";
     }
 
-    // Whether a separate process could take the lock now.
-    static bool ChildAcquires(const std::string& name) {
+    // Whether a separate process could take the locks now.
+    static bool ChildAcquires(const std::string& name, const std::string& scoreFolder = std::string()) {
         const pid_t child = ::fork();
         if (child < 0) {
             ADD_FAILURE() << "fork failed";
@@ -71,7 +71,7 @@ protected:
         }
         if (child == 0) {
             SingleInstance second(name);
-            ::_exit(second.Acquire() ? 0 : 1);
+            ::_exit(second.Acquire(scoreFolder) ? 0 : 1);
         }
         int status = 0;
         if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
@@ -144,9 +144,59 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheTempFolderIsUsed) {
         ScopedEnv noRuntime("XDG_RUNTIME_DIR", runtime);
         SingleInstance instance("Vorla2");
         ASSERT_TRUE(instance.Acquire());
-        EXPECT_TRUE(QFileInfo::exists(temp.path() + "/Vorla2.lock"));
+        EXPECT_TRUE(QFileInfo::exists(temp.path() + "/Vorla2-" + QString::number(::geteuid()) + ".lock"));
         EXPECT_FALSE(ChildAcquires("Vorla2"));
     }
+}
+
+// In the shared temporary folder a lock file of the plain name that cannot be
+// opened (another user's, here a folder in its place) does not let a second
+// copy in: the user's lock there carries the user's id.
+TEST_F(SingleInstanceTest, AnotherUsersLockInTheTempFolderIsNoObstacle) {
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    ScopedEnv tmp("TMPDIR", temp.path().toStdString());
+    ScopedEnv noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+    ASSERT_TRUE(QDir(temp.path()).mkdir("Vorla2.lock"));
+    SingleInstance instance("Vorla2");
+    ASSERT_TRUE(instance.Acquire());
+    EXPECT_FALSE(ChildAcquires("Vorla2"));
+}
+
+// Two copies never share a score folder, whatever their lock files: the
+// folder itself is locked.
+TEST_F(SingleInstanceTest, TwoCopiesNeverShareAScoreFolder) {
+    QTemporaryDir scores, otherScores;
+    ASSERT_TRUE(scores.isValid() && otherScores.isValid());
+    SingleInstance first("Vorla2");
+    ASSERT_TRUE(first.Acquire(scores.path().toStdString()));
+    EXPECT_FALSE(ChildAcquires("OtherUser", scores.path().toStdString()));
+    EXPECT_TRUE(ChildAcquires("OtherUser", otherScores.path().toStdString()));
+    EXPECT_TRUE(ChildAcquires("OtherUser"));
+}
+
+// A lock file made unopenable (a folder where it should be) still keeps a
+// second copy out through the score folder; where neither can be had at all
+// (no score folder either), a copy starts rather than not at all.
+TEST_F(SingleInstanceTest, AnUnopenableLockFileLeavesItToTheScoreFolder) {
+    ASSERT_EQ(::mkdir(LockPath("Vorla2").c_str(), 0700), 0);
+    QTemporaryDir scores;
+    ASSERT_TRUE(scores.isValid());
+    SingleInstance first("Vorla2");
+    ASSERT_TRUE(first.Acquire(scores.path().toStdString()));
+    EXPECT_FALSE(ChildAcquires("Vorla2", scores.path().toStdString()));
+    {
+        SingleInstance sameProcess("Vorla2");
+        EXPECT_FALSE(sameProcess.Acquire(scores.path().toStdString()));
+    }
+    const std::string noFolder = scores.path().toStdString() + "/missing";
+    EXPECT_TRUE(ChildAcquires("Vorla2", noFolder));
+    // The folder made later is taken by a later call.
+    SingleInstance late("Vorla2");
+    ASSERT_TRUE(late.Acquire(noFolder));
+    ASSERT_EQ(::mkdir(noFolder.c_str(), 0700), 0);
+    ASSERT_TRUE(late.Acquire(noFolder));
+    EXPECT_FALSE(ChildAcquires("Vorla2", noFolder));
 }
 
 TEST(OpenWebPageTest, NoAddressOpensNothing) {

@@ -2,11 +2,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -163,6 +166,33 @@ TEST(Startup, ASecondCopyEndsAtOnceAndTouchesNothing) {
     EXPECT_TRUE(first.music.TimerEnabled()) << "the first copy is not disturbed";
 }
 
+// The lock file made unopenable (here a folder stands where it should be;
+// another user's file of mode 600 does the same): a second copy with the same
+// score folder still ends at once. Only where no lock at all can be had, the
+// score folder being a plain file too, does a copy start anyway.
+TEST(Startup, ALockMadeUnopenableStillKeepsASecondCopyOut) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.path().toStdString());
+    ShellFixture first;
+    ASSERT_TRUE(QDir(runtime.path()).mkdir(QString::fromStdString(first.env.instanceName + ".lock")));
+    MainShell shell1(first.state, first.form, first.wave, first.music, first.random, first.env);
+    ASSERT_TRUE(shell1.Form_Load());
+
+    ShellFixture second;
+    second.env.instanceName = first.env.instanceName;
+    second.env.programDir = first.env.programDir;
+    MainShell shell2(second.state, second.form, second.wave, second.music, second.random, second.env);
+    EXPECT_FALSE(shell2.Form_Load());
+    EXPECT_EQ(second.seeded, 0);
+
+    ShellFixture noLocks;
+    noLocks.env.instanceName = first.env.instanceName;
+    WriteBytes(noLocks.RecordPath(), 3, 'r');
+    MainShell shell3(noLocks.state, noLocks.form, noLocks.wave, noLocks.music, noLocks.random, noLocks.env);
+    EXPECT_TRUE(shell3.Form_Load());
+}
+
 TEST(Shutdown, ClosesMusicDeletesTheTuneReleasesPicturesAndEnds) {
     ShellFixture f;
     MainShell shell(f.state, f.form, f.wave, f.music, f.random, f.env);
@@ -232,10 +262,23 @@ bool CatchesSigterm(qint64 pid) {
     return false;
 }
 
+// The real program in a folder of its own, so that its score folder (RECORD
+// beside it, locked while it runs) is its own too.
+struct ProgramCopy {
+    QTemporaryDir dir;
+    QString path;
+    ProgramCopy() : path(dir.path() + "/vorla2") {
+        if (::link(VORLA2_BINARY, path.toLocal8Bit().constData()) != 0) QFile::copy(VORLA2_BINARY, path);
+    }
+    bool ok() const { return QFileInfo(path).isExecutable(); }
+};
+
 // The real program: a second start ends at once with status 0 and leaves the
 // first running; the first leaves no temporary tune behind, and ends cleanly
 // when the system asks it to.
 TEST(Program, ASecondStartEndsAtOnceAndSilently) {
+    ProgramCopy program;
+    ASSERT_TRUE(program.ok());
     QTemporaryDir tempDir, runtimeDir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -245,7 +288,7 @@ TEST(Program, ASecondStartEndsAtOnceAndSilently) {
 
     QProcess first;
     first.setProcessEnvironment(env);
-    first.start(VORLA2_BINARY, {});
+    first.start(program.path, {});
     ASSERT_TRUE(first.waitForStarted(5000));
     // The first copy has finished its start-up (it holds its lock, and the
     // tune is loaded) once it listens for the system's request to end.
@@ -255,7 +298,7 @@ TEST(Program, ASecondStartEndsAtOnceAndSilently) {
 
     QProcess second;
     second.setProcessEnvironment(env);
-    second.start(VORLA2_BINARY, {});
+    second.start(program.path, {});
     ASSERT_TRUE(second.waitForFinished(5000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
@@ -269,6 +312,134 @@ TEST(Program, ASecondStartEndsAtOnceAndSilently) {
     ASSERT_TRUE(first.waitForFinished(5000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// An X server of the test's own; Xvfb picks a free display number itself.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        xvfb_.setProgram("Xvfb");
+        xvfb_.setArguments({"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+        xvfb_.setStandardErrorFile(QProcess::nullDevice());
+        xvfb_.start();
+        if (!xvfb_.waitForStarted(5000)) return;
+        QByteArray number;
+        while (!number.contains('\n') && xvfb_.waitForReadyRead(20000)) number += xvfb_.readAllStandardOutput();
+        if (number.trimmed().isEmpty()) return;
+        name_ = ":" + QString::fromLatin1(number.trimmed());
+    }
+    ~PrivateDisplay() { Stop(); }
+    void Stop() {
+        if (xvfb_.state() == QProcess::NotRunning) return;
+        xvfb_.terminate();  // it closes every connection and removes its lock
+        if (!xvfb_.waitForFinished(5000)) {
+            xvfb_.kill();
+            xvfb_.waitForFinished(5000);
+        }
+    }
+    const QString& name() const { return name_; }
+
+private:
+    QProcess xvfb_;
+    QString name_;
+};
+
+// The game on the display, with a temporary tune left for the shutdown to
+// delete: files may grow to 100 bytes at most, so the tune cannot be written
+// whole, the music stays off and the part that was written stays until the
+// shutdown (as when the temporary folder fills up).
+struct GameOnDisplay {
+    ProgramCopy program;
+    QTemporaryDir tempDir, runtimeDir;
+    QProcess game;
+    QString windowId;
+
+    QString Tune() const { return tempDir.path() + "/tempxxxx.mid"; }
+
+    // Starts the game and waits until its window is shown.
+    bool Start(const QString& display) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", display);
+        env.insert("SDL_AUDIODRIVER", "dummy");
+        env.insert("TMPDIR", tempDir.path());
+        env.insert("XDG_RUNTIME_DIR", runtimeDir.path());
+        game.setProcessEnvironment(env);
+        game.setChildProcessModifier([] {
+            const rlimit small{100, 100};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+        });
+        game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        game.start(program.path, {});
+        if (!game.waitForStarted(5000)) return false;
+        for (int i = 0; i < 300 && game.state() == QProcess::Running; ++i) {
+            QProcess search;
+            QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
+            xenv.insert("DISPLAY", display);
+            search.setProcessEnvironment(xenv);
+            search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(game.processId())});
+            search.waitForFinished(5000);
+            windowId = QString::fromLatin1(search.readAllStandardOutput()).trimmed();
+            if (!windowId.isEmpty() && !windowId.contains('\n')) return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    // Waits for the end; false when the game still runs (it is then killed).
+    bool Ended() {
+        if (game.waitForFinished(20000)) return true;
+        game.kill();
+        game.waitForFinished(5000);
+        return false;
+    }
+};
+
+bool HaveTool(const char* name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
+
+// Another program destroys the main window (xdotool windowclose, an
+// XDestroyWindow from another client): the game ends as its close box would
+// end it, with its shutdown, which deletes the temporary tune.
+TEST(Program, AWindowDestroyedFromOutsideEndsTheGame) {
+    ASSERT_TRUE(HaveTool("Xvfb") && HaveTool("xdotool")) << "tools/deps.sh installs xvfb and xdotool";
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+    GameOnDisplay g;
+    ASSERT_TRUE(g.program.ok());
+    ASSERT_TRUE(g.Start(display.name())) << "the game's window never showed";
+    ASSERT_TRUE(QFile::exists(g.Tune())) << "a part of the tune stays until the shutdown";
+
+    QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
+    xenv.insert("DISPLAY", display.name());
+    QProcess close;
+    close.setProcessEnvironment(xenv);
+    close.start("xdotool", {"windowclose", g.windowId});
+    ASSERT_TRUE(close.waitForFinished(10000));
+    ASSERT_EQ(close.exitCode(), 0);
+
+    ASSERT_TRUE(g.Ended()) << "the game ran on without its window";
+    EXPECT_EQ(g.game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(g.game.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(g.Tune())) << "the temporary tune was left";
+}
+
+// The display goes away under the game (the X server ends): Qt's X11
+// platform ends the program itself, and the game's shutdown runs first, so
+// the temporary tune is deleted and the game ends with its own status 0.
+TEST(Program, LosingTheDisplayEndsTheGameAsClosingDoes) {
+    ASSERT_TRUE(HaveTool("Xvfb") && HaveTool("xdotool")) << "tools/deps.sh installs xvfb and xdotool";
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+    GameOnDisplay g;
+    ASSERT_TRUE(g.program.ok());
+    ASSERT_TRUE(g.Start(display.name())) << "the game's window never showed";
+    ASSERT_TRUE(QFile::exists(g.Tune()));
+
+    display.Stop();
+    ASSERT_TRUE(g.Ended()) << "the game ran on without its display";
+    EXPECT_EQ(g.game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(g.game.exitCode(), 0) << "ended without the game's shutdown";
+    EXPECT_FALSE(QFile::exists(g.Tune())) << "the temporary tune was left";
 }
 #endif
 
