@@ -344,102 +344,103 @@ private:
     QString name_;
 };
 
-// The game on the display, with a temporary tune left for the shutdown to
-// delete: files may grow to 100 bytes at most, so the tune cannot be written
-// whole, the music stays off and the part that was written stays until the
-// shutdown (as when the temporary folder fills up).
-struct GameOnDisplay {
-    ProgramCopy program;
-    QTemporaryDir tempDir, runtimeDir;
-    QProcess game;
-    QString windowId;
+bool HaveTool(const char* name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
 
-    QString Tune() const { return tempDir.path() + "/tempxxxx.mid"; }
+// The real game on a display of its own, with a temporary tune left for the
+// shutdown to delete: files may grow to 100 bytes at most, so the tune cannot
+// be written whole, the music stays off and the part that was written stays
+// until the shutdown (as when the temporary folder fills up).
+class GameOnDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(HaveTool("Xvfb") && HaveTool("xdotool")) << "tools/deps.sh installs xvfb and xdotool";
+        display_.emplace();
+        ASSERT_FALSE(display_->name().isEmpty()) << "Xvfb did not start";
+        ASSERT_TRUE(program_.ok());
+        ASSERT_TRUE(Start()) << "the game's window never showed";
+        ASSERT_TRUE(QFile::exists(Tune())) << "a part of the tune stays until the shutdown";
+    }
 
+    QString Tune() const { return tempDir_.path() + "/tempxxxx.mid"; }
+
+    // A program run against the display, with its output.
+    QByteArray RunOnDisplay(const QString& tool, const QStringList& arguments, int* exitCode = nullptr) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display_->name());
+        process.setProcessEnvironment(env);
+        process.start(tool, arguments);
+        process.waitForFinished(10000);
+        if (exitCode != nullptr) *exitCode = process.exitCode();
+        return process.readAllStandardOutput();
+    }
+
+    // Waits for the end; false when the game still runs (it is then killed).
+    bool Ended() {
+        if (game_.waitForFinished(20000)) return true;
+        game_.kill();
+        game_.waitForFinished(5000);
+        return false;
+    }
+
+    std::optional<PrivateDisplay> display_;
+    ProgramCopy program_;
+    QTemporaryDir tempDir_, runtimeDir_;
+    QProcess game_;
+    QString windowId_;
+
+private:
     // Starts the game and waits until its window is shown.
-    bool Start(const QString& display) {
+    bool Start() {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", display);
+        env.insert("DISPLAY", display_->name());
         env.insert("SDL_AUDIODRIVER", "dummy");
-        env.insert("TMPDIR", tempDir.path());
-        env.insert("XDG_RUNTIME_DIR", runtimeDir.path());
-        game.setProcessEnvironment(env);
-        game.setChildProcessModifier([] {
+        env.insert("TMPDIR", tempDir_.path());
+        env.insert("XDG_RUNTIME_DIR", runtimeDir_.path());
+        game_.setProcessEnvironment(env);
+        game_.setChildProcessModifier([] {
             const rlimit small{100, 100};
             ::setrlimit(RLIMIT_FSIZE, &small);
             ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
         });
-        game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        game.start(program.path, {});
-        if (!game.waitForStarted(5000)) return false;
-        for (int i = 0; i < 300 && game.state() == QProcess::Running; ++i) {
-            QProcess search;
-            QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
-            xenv.insert("DISPLAY", display);
-            search.setProcessEnvironment(xenv);
-            search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(game.processId())});
-            search.waitForFinished(5000);
-            windowId = QString::fromLatin1(search.readAllStandardOutput()).trimmed();
-            if (!windowId.isEmpty() && !windowId.contains('\n')) return true;
+        game_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        game_.start(program_.path, {});
+        if (!game_.waitForStarted(5000)) return false;
+        for (int i = 0; i < 300 && game_.state() == QProcess::Running; ++i) {
+            windowId_ = QString::fromLatin1(
+                            RunOnDisplay("xdotool", {"search", "--onlyvisible", "--pid",
+                                                     QString::number(game_.processId())}))
+                            .trimmed();
+            if (!windowId_.isEmpty() && !windowId_.contains('\n')) return true;
             QThread::msleep(100);
         }
         return false;
     }
-    // Waits for the end; false when the game still runs (it is then killed).
-    bool Ended() {
-        if (game.waitForFinished(20000)) return true;
-        game.kill();
-        game.waitForFinished(5000);
-        return false;
-    }
 };
-
-bool HaveTool(const char* name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
 
 // Another program destroys the main window (xdotool windowclose, an
 // XDestroyWindow from another client): the game ends as its close box would
 // end it, with its shutdown, which deletes the temporary tune.
-TEST(Program, AWindowDestroyedFromOutsideEndsTheGame) {
-    ASSERT_TRUE(HaveTool("Xvfb") && HaveTool("xdotool")) << "tools/deps.sh installs xvfb and xdotool";
-    PrivateDisplay display;
-    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
-    GameOnDisplay g;
-    ASSERT_TRUE(g.program.ok());
-    ASSERT_TRUE(g.Start(display.name())) << "the game's window never showed";
-    ASSERT_TRUE(QFile::exists(g.Tune())) << "a part of the tune stays until the shutdown";
-
-    QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
-    xenv.insert("DISPLAY", display.name());
-    QProcess close;
-    close.setProcessEnvironment(xenv);
-    close.start("xdotool", {"windowclose", g.windowId});
-    ASSERT_TRUE(close.waitForFinished(10000));
-    ASSERT_EQ(close.exitCode(), 0);
-
-    ASSERT_TRUE(g.Ended()) << "the game ran on without its window";
-    EXPECT_EQ(g.game.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(g.game.exitCode(), 0);
-    EXPECT_FALSE(QFile::exists(g.Tune())) << "the temporary tune was left";
+TEST_F(GameOnDisplay, AWindowDestroyedFromOutsideEndsTheGame) {
+    int closed = -1;
+    RunOnDisplay("xdotool", {"windowclose", windowId_}, &closed);
+    ASSERT_EQ(closed, 0);
+    ASSERT_TRUE(Ended()) << "the game ran on without its window";
+    EXPECT_EQ(game_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game_.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(Tune())) << "the temporary tune was left";
 }
 
 // The display goes away under the game (the X server ends): Qt's X11
 // platform ends the program itself, and the game's shutdown runs first, so
 // the temporary tune is deleted and the game ends with its own status 0.
-TEST(Program, LosingTheDisplayEndsTheGameAsClosingDoes) {
-    ASSERT_TRUE(HaveTool("Xvfb") && HaveTool("xdotool")) << "tools/deps.sh installs xvfb and xdotool";
-    PrivateDisplay display;
-    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
-    GameOnDisplay g;
-    ASSERT_TRUE(g.program.ok());
-    ASSERT_TRUE(g.Start(display.name())) << "the game's window never showed";
-    ASSERT_TRUE(QFile::exists(g.Tune()));
-
-    display.Stop();
-    ASSERT_TRUE(g.Ended()) << "the game ran on without its display";
-    EXPECT_EQ(g.game.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(g.game.exitCode(), 0) << "ended without the game's shutdown";
-    EXPECT_FALSE(QFile::exists(g.Tune())) << "the temporary tune was left";
+TEST_F(GameOnDisplay, LosingTheDisplayEndsTheGameAsClosingDoes) {
+    display_->Stop();
+    ASSERT_TRUE(Ended()) << "the game ran on without its display";
+    EXPECT_EQ(game_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game_.exitCode(), 0) << "ended without the game's shutdown";
+    EXPECT_FALSE(QFile::exists(Tune())) << "the temporary tune was left";
 }
 #endif
 
