@@ -407,15 +407,14 @@ private:
         game_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         game_.start(program_.path, {});
         if (!game_.waitForStarted(5000)) return false;
-        for (int i = 0; i < 300 && game_.state() == QProcess::Running; ++i) {
-            windowId_ = QString::fromLatin1(
-                            RunOnDisplay("xdotool", {"search", "--onlyvisible", "--pid",
-                                                     QString::number(game_.processId())}))
-                            .trimmed();
-            if (!windowId_.isEmpty() && !windowId_.contains('\n')) return true;
-            QThread::msleep(100);
-        }
-        return false;
+        return WaitFor(
+            [this] {
+                windowId_ = QString::fromLatin1(RunOnDisplay("xdotool", {"search", "--onlyvisible", "--pid",
+                                                                         QString::number(game_.processId())}))
+                                .trimmed();
+                return !windowId_.isEmpty() && !windowId_.contains('\n');
+            },
+            30000);
     }
 };
 
