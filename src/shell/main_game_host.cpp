@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 
+#include "alert/form_alert.h"
 #include "platform/message_box.h"
 #include "records/form_table.h"
-#include "rules/form_alert.h"
 
 namespace vorla {
 

@@ -15,13 +15,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "alert/form_alert.h"
 #include "display/display_fixture.h"
 #include "platform/application.h"
 #include "platform/game_dialog.h"
 #include "records/form_free_table.h"
 #include "records/form_table.h"
 #include "rules/deal.h"
-#include "rules/form_alert.h"
 #include "rules/moves.h"
 #include "shell/form_free_mode.h"
 #include "shell/main_game_host.h"

@@ -24,10 +24,10 @@
 
 #include <functional>
 
+#include "alert/form_alert.h"
 #include "platform/assets.h"
 #include "platform/message_box.h"
 #include "records/form_table.h"
-#include "rules/form_alert.h"
 #include "shell/form_free_mode.h"
 #include "shell/startup.h"
 #include "support/modal_windows.h"

@@ -12,12 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "alert/form_alert.h"
 #include "platform/files.h"
 #include "records/form_free_table.h"
 #include "records/form_table.h"
 #include "records/records_support.h"
 #include "records/score_files.h"
-#include "rules/form_alert.h"
 #include "shell/form_about.h"
 #include "shell/form_free_mode.h"
 #include "shell/program_fixture.h"

@@ -17,9 +17,9 @@
 
 #include <cstdlib>
 
+#include "alert/form_alert.h"
 #include "display/display_fixture.h"
 #include "platform/assets.h"
-#include "rules/form_alert.h"
 #include "shell/form_free_mode.h"
 
 namespace vorla::test {

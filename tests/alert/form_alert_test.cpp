@@ -1,7 +1,7 @@
 // The sudden-event announcement: its text for every kind, the reference
 // number drawn only where the text shows one, the font by twips per pixel,
 // the fixed client over the background picture, and its modal life.
-#include "rules/form_alert.h"
+#include "alert/form_alert.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "rules/form_alert.h"
+#include "alert/form_alert.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
