@@ -21,7 +21,7 @@ constexpr int kClientHeight = 150;
 
 }  // namespace
 
-std::string AlertText(const GameState& state, platform::RandomSource& random) {
+std::string AlertText(const GameState& state, RandomSource& random) {
     const int kind = state.EventType;
     if (kind < 1 || kind > 7) return {};
 
@@ -43,7 +43,7 @@ std::string AlertText(const GameState& state, platform::RandomSource& random) {
     return "突發狀況：" + std::to_string(kind) + "\r\n" + body;
 }
 
-Form_Alert::Form_Alert(const GameState& state, platform::RandomSource& random,
+Form_Alert::Form_Alert(const GameState& state, RandomSource& random,
                        const QIcon& mainIcon, QWidget* parent)
     : platform::GameDialog(parent),
       state_(state),
@@ -87,7 +87,7 @@ void Form_Alert::SetupAlert() {
     Lab_Alert->setText(QString::fromStdString(AlertText(state_, random_)));
 }
 
-void ShowAlert(const GameState& state, platform::RandomSource& random, const QIcon& icon,
+void ShowAlert(const GameState& state, RandomSource& random, const QIcon& icon,
                QWidget* owner) {
     Form_Alert window(state, random, icon, owner);
     window.CentreOnScreen();

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/game_dialog.h"
-#include "platform/random.h"
 #include "shared/game_state.h"
+#include "shared/random.h"
 
 class QLabel;
 
@@ -19,13 +19,13 @@ namespace vorla {
 // break, then the body built from EventNum and EventImg. Kinds 2 to 5 draw
 // their reference number from `random` (one value); other kinds draw
 // nothing. Empty for a kind outside 1..7.
-std::string AlertText(const GameState& state, platform::RandomSource& random);
+std::string AlertText(const GameState& state, RandomSource& random);
 
 class Form_Alert : public platform::GameDialog {
 public:
     // Builds the window and loads it: the text is written (and the random
     // number drawn) here, once.
-    Form_Alert(const GameState& state, platform::RandomSource& random, const QIcon& mainIcon,
+    Form_Alert(const GameState& state, RandomSource& random, const QIcon& mainIcon,
                QWidget* parent = nullptr);
 
     // Sizes the window, takes the main window's icon, places the label and
@@ -38,14 +38,14 @@ private:
     void Form_Load();
 
     const GameState& state_;
-    platform::RandomSource& random_;
+    RandomSource& random_;
     QIcon mainIcon_;
 };
 
 // Shows the announcement modally, centred on the screen, owned by `owner` (the
 // main window) so that it stays above the board it stops; returns once the
 // player has closed it.
-void ShowAlert(const GameState& state, platform::RandomSource& random, const QIcon& icon,
+void ShowAlert(const GameState& state, RandomSource& random, const QIcon& icon,
                QWidget* owner = nullptr);
 
 }  // namespace vorla

@@ -9,10 +9,10 @@
 #include <functional>
 
 #include "platform/picture_box.h"
-#include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/ticks.h"
 #include "shared/game_state.h"
+#include "shared/random.h"
 
 namespace vorla {
 
@@ -62,7 +62,7 @@ public:
     // while it is empty). Callers test SoundOn first.
     std::function<void(int16_t id, uint32_t flags)> PlayWave;
     // The random source of the shuffled intro.
-    platform::RandomSource* Random = nullptr;
+    RandomSource* Random = nullptr;
 
     // Where the screen's twips per pixel come from (the screen by default).
     std::function<platform::TwipsPerPixel()> TwipsSource = platform::ScreenTwipsPerPixel;

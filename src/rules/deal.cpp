@@ -35,7 +35,7 @@ void CentreBoard(GameState& s) {
 
 // Fills the used area at random until it holds more than minGroups removable
 // groups; window events are handled after each attempt.
-void DealBoard(GameState& s, GameHost& host, platform::RandomSource& random, int16_t minGroups) {
+void DealBoard(GameState& s, GameHost& host, RandomSource& random, int16_t minGroups) {
     do {
         for (int32_t x = 0; x <= s.MaxX; ++x)
             for (int32_t y = 0; y <= s.MaxY; ++y) {
@@ -52,7 +52,7 @@ void DealBoard(GameState& s, GameHost& host, platform::RandomSource& random, int
 }
 
 // Counts the balls, shows the board and plays an intro other than the last.
-void BringOn(GameState& s, GameHost& host, platform::RandomSource& random) {
+void BringOn(GameState& s, GameHost& host, RandomSource& random) {
     CountBalls(s, s.BallNum);
     host.ShowBoardPicture();
     s.IntroType = static_cast<int16_t>((random.Range(10) + s.IntroType + 1) % 11);
@@ -88,7 +88,7 @@ void Finale(GameState& s, GameHost& host) {
 
 LevelRow LevelTableRow(int16_t level) { return kLevelTable[level - 1]; }
 
-void NextLevel(GameState& s, GameHost& host, platform::RandomSource& random) {
+void NextLevel(GameState& s, GameHost& host, RandomSource& random) {
     s.Level = static_cast<int16_t>(s.Level + 1);
     if (s.Level >= 7) {
         Finale(s, host);
@@ -117,7 +117,7 @@ void NextLevel(GameState& s, GameHost& host, platform::RandomSource& random) {
     EnableInput(host);
 }
 
-void NewFreeGame(GameState& s, GameHost& host, platform::RandomSource& random) {
+void NewFreeGame(GameState& s, GameHost& host, RandomSource& random) {
     DisableInput(host);
     s.GroupNum = 0;
     s.BallNum = 0;

@@ -4,9 +4,9 @@
 // animation that differs from the one played last.
 #pragma once
 
-#include "platform/random.h"
 #include "rules/game_host.h"
 #include "shared/game_state.h"
+#include "shared/random.h"
 
 namespace vorla {
 
@@ -23,9 +23,9 @@ LevelRow LevelTableRow(int16_t level);
 
 // Level := Level + 1 and deals that level; at level 7 or more, the finale of
 // level mode (bonus, message, score table when earned, game view hidden).
-void NextLevel(GameState& s, GameHost& host, platform::RandomSource& random);
+void NextLevel(GameState& s, GameHost& host, RandomSource& random);
 
 // Deals a free game of FreeMaxX + 1 by FreeMaxY + 1 balls in FreeImgNum colours.
-void NewFreeGame(GameState& s, GameHost& host, platform::RandomSource& random);
+void NewFreeGame(GameState& s, GameHost& host, RandomSource& random);
 
 }  // namespace vorla

@@ -91,7 +91,7 @@ void EnableInput(GameHost& host) {
     host.EnableGameMenus(true);
 }
 
-void RunEvent(GameState& s, GameHost& host, platform::RandomSource& random) {
+void RunEvent(GameState& s, GameHost& host, RandomSource& random) {
     switch (s.EventType) {
         case 1: EventMutateAll(s, host, random); break;
         case 2: EventAddRandom(s, host, random); break;
@@ -128,7 +128,7 @@ void EndFreeGame(GameState& s, GameHost& host) {
     host.HideGameView();
 }
 
-void EndLevel(GameState& s, GameHost& host, platform::RandomSource& random) {
+void EndLevel(GameState& s, GameHost& host, RandomSource& random) {
     if (s.BallNum <= s.PassNum) {
         const auto left = static_cast<int16_t>((s.PassNum - s.BallNum) * s.Level * 100);
         const auto base = static_cast<int16_t>(s.Level * 500);
@@ -170,7 +170,7 @@ void FreeGameMove(GameState& s, GameHost& host, float x, float y) {
     s.Busy = 0;
 }
 
-void LevelGameMove(GameState& s, GameHost& host, platform::RandomSource& random, float x, float y) {
+void LevelGameMove(GameState& s, GameHost& host, RandomSource& random, float x, float y) {
     if (HitBall(s, x, y) != Press::Taken) return;
     const int16_t n = PressedGroup(s, host);
     if (n <= 1) return;

@@ -4,9 +4,9 @@
 // group is left.
 #pragma once
 
-#include "platform/random.h"
 #include "rules/game_host.h"
 #include "shared/game_state.h"
+#include "shared/random.h"
 
 namespace vorla {
 
@@ -15,6 +15,6 @@ void FreeGameMove(GameState& s, GameHost& host, float x, float y);
 
 // As FreeGameMove, scored by level, with the countdown to the sudden events
 // and the end of a level (next level, finale or the end of level mode).
-void LevelGameMove(GameState& s, GameHost& host, platform::RandomSource& random, float x, float y);
+void LevelGameMove(GameState& s, GameHost& host, RandomSource& random, float x, float y);
 
 }  // namespace vorla

@@ -44,7 +44,7 @@ int16_t Count(GameState& s, const CellTest& test) {
 }
 
 // n of the k candidates, chosen by a shuffled list of flags (44 passes).
-std::vector<int16_t> Choose(int16_t n, int16_t k, platform::RandomSource& random) {
+std::vector<int16_t> Choose(int16_t n, int16_t k, RandomSource& random) {
     std::vector<int16_t> chosen(static_cast<size_t>(k), kFalse);
     for (int16_t i = 0; i < n && i < k; ++i) chosen[i] = kTrue;
     for (int pass = 0; pass < 44; ++pass)
@@ -79,7 +79,7 @@ bool IsEmpty(const BoardCell& c) { return c.Occupied != kTrue; }
 bool IsBall(const BoardCell& c) { return c.Occupied == kTrue; }
 
 // Events 3 and 5: chosen balls shrink away.
-void RemoveSome(GameState& s, GameHost& host, platform::RandomSource& random,
+void RemoveSome(GameState& s, GameHost& host, RandomSource& random,
                 const CellTest& test, int16_t k) {
     s.EventNum = RemoveCount(k, random);
     Announce(s, host);
@@ -91,7 +91,7 @@ void RemoveSome(GameState& s, GameHost& host, platform::RandomSource& random,
 
 }  // namespace
 
-int16_t AddCount(int16_t k, platform::RandomSource& random) {
+int16_t AddCount(int16_t k, RandomSource& random) {
     int32_t n;
     if (k >= 21)
         n = random.Range(11, 10);
@@ -102,7 +102,7 @@ int16_t AddCount(int16_t k, platform::RandomSource& random) {
     return static_cast<int16_t>(std::min<int32_t>(n, k));
 }
 
-int16_t RemoveCount(int16_t k, platform::RandomSource& random) {
+int16_t RemoveCount(int16_t k, RandomSource& random) {
     if (k >= 41) return static_cast<int16_t>(random.Range(11, 10));
     if (k >= 21) return static_cast<int16_t>(random.Range(11, 5));
     if (k >= 11) return static_cast<int16_t>(random.Range(5, 2));
@@ -110,7 +110,7 @@ int16_t RemoveCount(int16_t k, platform::RandomSource& random) {
     return 1;
 }
 
-void EventMutateAll(GameState& s, GameHost& host, platform::RandomSource& random) {
+void EventMutateAll(GameState& s, GameHost& host, RandomSource& random) {
     Announce(s, host);
     std::vector<BoardCell> balls;
     balls.reserve(static_cast<size_t>((s.MaxX + 1) * (s.MaxY + 1)));
@@ -132,7 +132,7 @@ void EventMutateAll(GameState& s, GameHost& host, platform::RandomSource& random
     }
 }
 
-void EventAddRandom(GameState& s, GameHost& host, platform::RandomSource& random) {
+void EventAddRandom(GameState& s, GameHost& host, RandomSource& random) {
     const int16_t k = Count(s, IsEmpty);
     if (k < 2) return;
     s.EventNum = AddCount(k, random);
@@ -146,13 +146,13 @@ void EventAddRandom(GameState& s, GameHost& host, platform::RandomSource& random
     Sound(s, host, 106);
 }
 
-void EventRemoveRandom(GameState& s, GameHost& host, platform::RandomSource& random) {
+void EventRemoveRandom(GameState& s, GameHost& host, RandomSource& random) {
     const int16_t k = Count(s, IsBall);
     if (k < 2) return;
     RemoveSome(s, host, random, IsBall, k);
 }
 
-void EventAddColour(GameState& s, GameHost& host, platform::RandomSource& random) {
+void EventAddColour(GameState& s, GameHost& host, RandomSource& random) {
     const int16_t k = Count(s, IsEmpty);
     if (k < 1) return;
     s.EventNum = AddCount(k, random);
@@ -166,7 +166,7 @@ void EventAddColour(GameState& s, GameHost& host, platform::RandomSource& random
     Sound(s, host, 106);
 }
 
-void EventRemoveColour(GameState& s, GameHost& host, platform::RandomSource& random) {
+void EventRemoveColour(GameState& s, GameHost& host, RandomSource& random) {
     s.EventImg[0] = static_cast<int16_t>(random.Range(s.ImgNum));
     const int16_t colour = s.EventImg[0];
     const CellTest ofColour = [colour](const BoardCell& c) {
@@ -177,7 +177,7 @@ void EventRemoveColour(GameState& s, GameHost& host, platform::RandomSource& ran
     RemoveSome(s, host, random, ofColour, k);
 }
 
-void EventChangeColour(GameState& s, GameHost& host, platform::RandomSource& random) {
+void EventChangeColour(GameState& s, GameHost& host, RandomSource& random) {
     const auto from = static_cast<int16_t>(random.Range(s.ImgNum));
     const auto to = static_cast<int16_t>((random.Range(s.ImgNum - 1) + from + 1) % s.ImgNum);
     s.EventImg[0] = from;
@@ -205,7 +205,7 @@ void EventChangeColour(GameState& s, GameHost& host, platform::RandomSource& ran
     ClearMarks(s);
 }
 
-void EventFillHoles(GameState& s, GameHost& host, platform::RandomSource& random) {
+void EventFillHoles(GameState& s, GameHost& host, RandomSource& random) {
     Announce(s, host);
     EachCell(s, [&](BoardCell& c) {
         if (IsEmpty(c)) NewBall(c, static_cast<int16_t>(random.Range(s.ImgNum)));

@@ -9,7 +9,7 @@
 namespace vorla {
 
 MainGameHost::MainGameHost(GameState& state, Form_Main& form, const MainMenus& menus,
-                           BasWave& wave, platform::RandomSource& random)
+                           BasWave& wave, RandomSource& random)
     : state_(state), form_(form), menus_(menus), wave_(wave), random_(random) {}
 
 void MainGameHost::DrawBoard() { form_.DrawBoard(); }

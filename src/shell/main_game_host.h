@@ -4,9 +4,9 @@
 
 #include "audio/bas_wave.h"
 #include "display/form_main.h"
-#include "platform/random.h"
 #include "rules/game_host.h"
 #include "shared/game_state.h"
+#include "shared/random.h"
 #include "shell/menus.h"
 
 namespace vorla {
@@ -14,7 +14,7 @@ namespace vorla {
 class MainGameHost final : public GameHost {
 public:
     MainGameHost(GameState& state, Form_Main& form, const MainMenus& menus, BasWave& wave,
-                 platform::RandomSource& random);
+                 RandomSource& random);
 
     void DrawBoard() override;
     void Delay(int16_t ms) override;
@@ -38,7 +38,7 @@ private:
     Form_Main& form_;
     const MainMenus& menus_;
     BasWave& wave_;
-    platform::RandomSource& random_;
+    RandomSource& random_;
 };
 
 }  // namespace vorla

@@ -11,7 +11,7 @@ std::string RecordDirFor(const std::string& programDir) {
 }
 
 MainShell::MainShell(GameState& state, Form_Main& form, BasWave& wave, Music& music,
-                     platform::RandomSource& random, ShellEnvironment env)
+                     RandomSource& random, ShellEnvironment env)
     : Menus(BuildMenuBar(form.menuBar())),
       state_(state),
       form_(form),

@@ -12,9 +12,9 @@
 #include "audio/bas_wave.h"
 #include "audio/music.h"
 #include "display/form_main.h"
-#include "platform/random.h"
 #include "platform/system.h"
 #include "shared/game_state.h"
+#include "shared/random.h"
 #include "shell/main_game_host.h"
 #include "shell/menus.h"
 
@@ -41,7 +41,7 @@ struct ShellEnvironment {
 class MainShell {
 public:
     MainShell(GameState& state, Form_Main& form, BasWave& wave, Music& music,
-              platform::RandomSource& random, ShellEnvironment env = {});
+              RandomSource& random, ShellEnvironment env = {});
 
     // The start-up. False when another copy of the program is running: the
     // program then ends at once, silently, without showing its window.
@@ -73,7 +73,7 @@ private:
     Form_Main& form_;
     BasWave& wave_;
     Music& music_;
-    platform::RandomSource& random_;
+    RandomSource& random_;
     ShellEnvironment env_;
     MainGameHost host_;
     std::unique_ptr<platform::SingleInstance> instance_;

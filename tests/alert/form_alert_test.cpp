@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets.h"
-#include "platform/random.h"
 #include "rules/colour_name.h"
+#include "shared/random.h"
 #include "support/modal_windows.h"
 
 namespace vorla {
@@ -55,7 +55,7 @@ TEST(AlertText, EveryKindReadsAsAnnounced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        platform::ScriptedRandom random({kDraw357});
+        ScriptedRandom random({kDraw357});
         EXPECT_EQ(AlertText(EventState(c.kind), random), c.text);
         EXPECT_EQ(random.Drawn(), c.draws);
     }
@@ -63,7 +63,7 @@ TEST(AlertText, EveryKindReadsAsAnnounced) {
 
 TEST(AlertText, ReferenceNumberSpansOneToThousand) {
     for (const auto& [u, r] : {std::pair{0.0, "1"}, {0.9999, "1000"}, {0.0015, "2"}}) {
-        platform::ScriptedRandom random({u});
+        ScriptedRandom random({u});
         const std::string text = AlertText(EventState(3), random);
         EXPECT_EQ(text.substr(text.find("\r\n") + 2, std::string(r).size() + 3),
                   std::string(r) + "號")
@@ -72,7 +72,7 @@ TEST(AlertText, ReferenceNumberSpansOneToThousand) {
 }
 
 TEST(AlertText, UnknownColourLeavesItsNameOut) {
-    platform::ScriptedRandom random({kDraw357});
+    ScriptedRandom random({kDraw357});
     EXPECT_EQ(AlertText(EventState(4, 3, 7), random),
               "突發狀況：4\r\n357號能量控制微變化，突然增加3顆色基因球。");
     EXPECT_EQ(AlertText(EventState(6, 3, -1, 0), random),
@@ -93,7 +93,7 @@ TEST(FormAlert, FontFollowsTwipsPerPixelClientStaysFixed) {
         GameState state = EventState(2);
         state.TppX = tpp;
         state.TppY = tpp;
-        platform::ScriptedRandom random({kDraw357});
+        ScriptedRandom random({kDraw357});
         Form_Alert window(state, random, SomeIcon());
         EXPECT_EQ(window.Lab_Alert->font().pointSize(), points);
         EXPECT_EQ(window.size(), QSize(240, 150));
@@ -104,7 +104,7 @@ TEST(FormAlert, FontFollowsTwipsPerPixelClientStaysFixed) {
 
 TEST(FormAlert, LoadWritesRedWrappedTextWithOneLineBreak) {
     GameState state = EventState(2);
-    platform::ScriptedRandom random({kDraw357});
+    ScriptedRandom random({kDraw357});
     Form_Alert window(state, random, SomeIcon());
     const QString text = window.Lab_Alert->text();
     EXPECT_EQ(text, QString::fromUtf8("突發狀況：2\r\n357號波動條件微變化，突然增加12顆隨機色基因球。"));
@@ -123,7 +123,7 @@ TEST(FormAlert, LoadWritesRedWrappedTextWithOneLineBreak) {
 TEST(FormAlert, UnknownKindStillOpensSizedAndEmpty) {
     for (int16_t kind : {0, 8}) {
         GameState state = EventState(kind);
-        platform::ScriptedRandom random({kDraw357});
+        ScriptedRandom random({kDraw357});
         Form_Alert window(state, random, SomeIcon());
         EXPECT_TRUE(window.Lab_Alert->text().isEmpty());
         EXPECT_EQ(window.size(), QSize(240, 150));
@@ -136,7 +136,7 @@ TEST(FormAlert, BackgroundPictureFillsTheClient) {
     const QImage picture = platform::LoadPicture("alert");
     ASSERT_EQ(picture.size(), QSize(240, 150));
     GameState state = EventState(0);  // no text over the panel
-    platform::ScriptedRandom random;
+    ScriptedRandom random;
     Form_Alert window(state, random, SomeIcon());
     const QImage shot = window.grab().toImage();
     for (const QPoint p : {QPoint(0, 0), QPoint(239, 149), QPoint(120, 80)})
@@ -145,7 +145,7 @@ TEST(FormAlert, BackgroundPictureFillsTheClient) {
 
 TEST(ShowAlert, ModalUntilClosedWithAFreshNumberEachTime) {
     GameState state = EventState(5);
-    platform::ScriptedRandom random({0.0005, 0.9995});
+    ScriptedRandom random({0.0005, 0.9995});
     QStringList shown;
     for (int i = 0; i < 2; ++i) {
         bool wasModal = false;

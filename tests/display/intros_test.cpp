@@ -16,7 +16,7 @@ namespace vorla::test {
 namespace {
 
 // The program's generator, counting what it hands out.
-class CountingRandom final : public platform::RandomSource {
+class CountingRandom final : public RandomSource {
 public:
     double Next() override {
         ++drawn;
@@ -303,7 +303,7 @@ TEST_F(IntroTest, ShuffledOrderBringsEveryBallOnOnceWhateverTheValues) {
     for (double value : {0.0, 0.999999}) {  // the same end of the range every time
         SCOPED_TRACE(value);
         Restart();
-        platform::ScriptedRandom scripted({value});
+        ScriptedRandom scripted({value});
         form.Random = &scripted;
         Deal(3, 19, 7);
         form.IntroRandom();
@@ -336,7 +336,7 @@ TEST_F(IntroTest, UnshuffledOrderRunsInReadingOrderInRunsOfTheShorterSide) {
         for (bool withSource : {true, false}) {  // no source: no shuffle
             SCOPED_TRACE(testing::Message() << b.maxX << "x" << b.maxY << " source " << withSource);
             Restart();
-            platform::ScriptedRandom scripted(SelfSwaps(cells));
+            ScriptedRandom scripted(SelfSwaps(cells));
             form.Random = withSource ? &scripted : nullptr;
             Deal(b.maxX, b.maxY, 4);
             form.IntroRandom();
@@ -353,7 +353,7 @@ TEST_F(IntroTest, UnshuffledOrderRunsInReadingOrderInRunsOfTheShorterSide) {
 
 TEST_F(IntroTest, LastDrawOfTheLastPassSwapsTheLastEntry) {
     // 4 x 20: draw 0 for j = 79 swaps the first and the last cell.
-    platform::ScriptedRandom scripted(SelfSwaps(80, {0.0}));
+    ScriptedRandom scripted(SelfSwaps(80, {0.0}));
     form.Random = &scripted;
     Deal(3, 19, 4);
     form.IntroRandom();

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/random.h"
 #include "rules/group_rules.h"
 #include "rules/recording_host.h"
+#include "shared/random.h"
 
 namespace vorla {
 namespace {
@@ -37,7 +37,7 @@ TEST_P(LevelDeal, DealsTheLevelsRowCentredWithEnoughGroups) {
     s.Score = 777;
     s.Busy = -1;
     RecordingHost host(s);
-    platform::TimeSeededRandom random(c.level * 7919u);
+    ScriptThenSeeded random({}, c.level * 7919u);
 
     NextLevel(s, host, random);
 
@@ -154,7 +154,7 @@ TEST(FreeDeal, CallsInOrderAndFigures) {
     RecordingHost host(s);
     auto script = OneColourDeal(7, 4);
     script.push_back(0.35);  // intro: floor(3.5) + 0 + 1 = 4
-    platform::ScriptedRandom random(script);
+    ScriptedRandom random(script);
 
     NewFreeGame(s, host, random);
 
@@ -193,7 +193,7 @@ TEST(FreeDeal, DealsAgainWhileNoGroupIsFound) {
         for (int y = 0; y < 4; ++y) script.push_back((x + y) % 2 ? 0.5 : 0.0);
     for (int i = 0; i < 16; ++i) script.push_back(0.0);  // all red: one group
     script.push_back(0.0);                               // intro
-    platform::ScriptedRandom random(script);
+    ScriptedRandom random(script);
 
     NewFreeGame(s, host, random);
 
@@ -213,7 +213,7 @@ TEST(FreeDeal, CentresEveryShape) {
         s.FreeMaxY = c.maxY;
         s.FreeImgNum = 3;
         RecordingHost host(s);
-        platform::ScriptedRandom random;  // all zero: one red group
+        ScriptedRandom random;  // all zero: one red group
         NewFreeGame(s, host, random);
         EXPECT_EQ(s.OrgX, c.orgX) << c.maxX << "x" << c.maxY;
         EXPECT_EQ(s.OrgY, c.orgY) << c.maxX << "x" << c.maxY;
@@ -230,7 +230,7 @@ TEST(FreeDeal, IntroIsNeverTheOneBefore) {
         RecordingHost host(s);
         auto script = OneColourDeal(4, 4);
         script.push_back(c.r);
-        platform::ScriptedRandom random(script);
+        ScriptedRandom random(script);
         NewFreeGame(s, host, random);
         EXPECT_EQ(s.IntroType, c.after) << c.before << " " << c.r;
         EXPECT_EQ(host.Count("PlayIntro " + std::to_string(c.after)), 1);
@@ -271,7 +271,7 @@ TEST(LevelDealDraws, CountdownSpansFiveToTwenty) {
         auto script = PairedLevelOne();
         script.push_back(0.0);  // intro
         script.push_back(r);
-        platform::ScriptedRandom random(script);
+        ScriptedRandom random(script);
         NextLevel(s, host, random);
         EXPECT_EQ(s.GroupNum, 50);
         EXPECT_EQ(host.Count("DoEvents"), 1);
@@ -297,7 +297,7 @@ TEST_P(Finale, BonusMessageAndTable) {
     s.Record[9].Score = c.tenthRow;
     s.SoundOn = c.soundOn;
     RecordingHost host(s);
-    platform::ScriptedRandom random;
+    ScriptedRandom random;
 
     NextLevel(s, host, random);
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/random.h"
 #include "rules/moves.h"
 #include "rules/recording_host.h"
+#include "shared/random.h"
 
 namespace vorla {
 namespace {
@@ -51,7 +51,7 @@ TEST(LevelMove, OnlyARemovalCountsDown) {
     GameState s = LevelState(1, 5, 9);
     LoadBoard(s, {"RB.B", "BRBR", "RRBB", "BRBR"});
     RecordingHost host(s);
-    platform::ScriptedRandom random;
+    ScriptedRandom random;
     LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 0));      // lone ball
     LevelGameMove(s, host, random, CentreX(s, 2), CentreY(s, 0));      // empty cell
     LevelGameMove(s, host, random, CentreX(s, 1) + 11, CentreY(s, 1) + 5);  // outside the circle
@@ -102,7 +102,7 @@ TEST(LevelMove, FillingEventRevivesALevelWithNoGroupLeft) {
     std::vector<double> script = {BagDraw(12)};       // kind 7, fill the holes
     for (int i = 0; i < 12; ++i) script.push_back(0.0);  // twelve red balls
     script.push_back(0.5);                               // next count: 8 + 5 + 1
-    platform::ScriptedRandom random(script);
+    ScriptedRandom random(script);
 
     LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 3));
 
@@ -127,7 +127,7 @@ TEST(LevelMove, EventThatCannotTakePlaceStillRedrawsAndRecounts) {
     s.Record[9].Score = 1000;
     LoadBoard(s, {"....", "RRB."});
     RecordingHost host(s);
-    platform::ScriptedRandom random({BagDraw(2), 0.0});  // kind 3; count 5 + 1
+    ScriptedRandom random({BagDraw(2), 0.0});  // kind 3; count 5 + 1
 
     LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 1));
 
@@ -148,7 +148,7 @@ TEST(LevelMove, CountAfterAnEventRunsFromFivePlusTheLevel) {
         s.Record[9].Score = 1000000;
         LoadBoard(s, {"....", "RRB."});
         RecordingHost host(s);
-        platform::ScriptedRandom random({BagDraw(2), c.r});
+        ScriptedRandom random({BagDraw(2), c.r});
         LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 1));
         EXPECT_EQ(s.EventCount, c.count) << "level " << c.level << ", r " << c.r;
         EXPECT_EQ(random.Drawn(), 2u);
@@ -163,7 +163,7 @@ TEST(LevelMove, RemovingEventCanEndTheLevelInTheSamePress) {
     s.Record[9].Score = 1000;
     LoadBoard(s, {".....", "RRYBB"});
     RecordingHost host(s);
-    platform::ScriptedRandom random({BagDraw(2), 0.0});
+    ScriptedRandom random({BagDraw(2), 0.0});
 
     LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 1));
 
@@ -241,7 +241,7 @@ TEST(LevelEndState, FailedLevelKeepsItsNumberAndMarksTheTable) {
     RecordingHost host(s);
     bool newRecordWhenOpen = false;
     host.onScoreTable = [&](GameState& g) { newRecordWhenOpen = g.NewRecord && g.TableKind == 1; };
-    platform::ScriptedRandom random;
+    ScriptedRandom random;
     LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 3));
     EXPECT_TRUE(newRecordWhenOpen);
     EXPECT_EQ(s.Level, 3);

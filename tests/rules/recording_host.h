@@ -24,9 +24,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/random.h"
 #include "rules/game_host.h"
 #include "shared/game_state.h"
+#include "shared/random.h"
 
 namespace vorla::testing {
 
@@ -147,7 +147,7 @@ private:
 // Hands out a fixed list of values, then a seeded generator's: a test pins the
 // draws it cares about and lets the rest (a deal that must find enough
 // groups) come at random, reproducibly.
-class ScriptThenSeeded final : public platform::RandomSource {
+class ScriptThenSeeded final : public RandomSource {
 public:
     explicit ScriptThenSeeded(std::vector<double> script, uint64_t seed = 1)
         : script_(std::move(script)), engine_(seed) {}

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/random.h"
 #include "rules/recording_host.h"
+#include "shared/random.h"
 
 namespace vorla {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 using testing::BoardRows;
 using testing::LoadBoard;
 using testing::RecordingHost;
-using Event = void (*)(GameState&, GameHost&, platform::RandomSource&);
+using Event = void (*)(GameState&, GameHost&, RandomSource&);
 using Rows = std::vector<std::string>;
 
 GameState EventState(const Rows& rows, int16_t imgNum = 4) {
@@ -45,7 +45,7 @@ TEST(AddCount, ByEmptyCells) {
                                CountCase{11, 0.0, 5}, CountCase{11, 0.999, 11},  // 15 cut to 11
                                CountCase{12, 0.999, 12}, CountCase{20, 0.0, 5}, CountCase{20, 0.999, 15},
                                CountCase{21, 0.0, 10}, CountCase{21, 0.999, 20}, CountCase{300, 0.5, 15}}) {
-        platform::ScriptedRandom random({c.u});
+        ScriptedRandom random({c.u});
         EXPECT_EQ(AddCount(c.k, random), c.n) << "k " << c.k << " u " << c.u;
         EXPECT_EQ(random.Drawn(), 1u);
     }
@@ -57,12 +57,12 @@ TEST(RemoveCount, ByCandidates) {
           CountCase{9, 0.999, 4}, CountCase{10, 0.0, 1}, CountCase{10, 0.999, 5}, CountCase{11, 0.0, 2},
           CountCase{11, 0.999, 6}, CountCase{20, 0.999, 6}, CountCase{21, 0.0, 5}, CountCase{40, 0.999, 15},
           CountCase{41, 0.0, 10}, CountCase{41, 0.999, 20}}) {
-        platform::ScriptedRandom random({c.u});
+        ScriptedRandom random({c.u});
         EXPECT_EQ(RemoveCount(c.k, random), c.n) << "k " << c.k << " u " << c.u;
         EXPECT_EQ(random.Drawn(), 1u);
     }
     for (int16_t k = 2; k <= 5; ++k) {
-        platform::ScriptedRandom random({0.999});
+        ScriptedRandom random({0.999});
         EXPECT_EQ(RemoveCount(k, random), 1);
         EXPECT_EQ(random.Drawn(), 0u) << "no draw for " << k << " candidates";
     }
@@ -86,7 +86,7 @@ TEST_P(Refused, DoesNothingAtAll) {
     GameState s = EventState(c.rows);
     const auto before = s.Board;
     RecordingHost host(s);
-    platform::ScriptedRandom random(c.draws);
+    ScriptedRandom random(c.draws);
     c.event(s, host, random);
     EXPECT_TRUE(host.calls.empty()) << c.what;
     EXPECT_EQ(s.Board, before) << c.what;
@@ -113,13 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ColourDraws, KeptWhenTheEventCannotTakePlace) {
     GameState s = EventState({"RRRR", "RBRR"});
     RecordingHost host(s);
-    platform::ScriptedRandom random({0.3});
+    ScriptedRandom random({0.3});
     EventRemoveColour(s, host, random);
     EXPECT_EQ(s.EventImg[0], 1);
 
     GameState t = EventState({"RRYY", "GGRR"});
     RecordingHost host2(t);
-    platform::ScriptedRandom random2({0.0, 0.7});  // from 0, to floor(2.1) + 1 = 3
+    ScriptedRandom random2({0.0, 0.7});  // from 0, to floor(2.1) + 1 = 3
     EventChangeColour(t, host2, random2);
     EXPECT_EQ(t.EventImg[0], 0);
     EXPECT_EQ(t.EventImg[1], 3);
@@ -154,7 +154,7 @@ TEST(AddRandom, ChosenCellsGrowNewBallsInScanOrder) {
     for (double z : Zeros(44 * 5)) draws.push_back(z);   // flags 0, 1 end up at 4, 0
     draws.push_back(0.5);                                // candidate 0: colour 2
     draws.push_back(0.8);                                // candidate 4: colour 3
-    platform::ScriptedRandom random(draws);
+    ScriptedRandom random(draws);
 
     EventAddRandom(s, host, random);
 
@@ -172,7 +172,7 @@ TEST(AddRandom, ChosenCellsGrowNewBallsInScanOrder) {
 TEST(AddRandom, TwelveHolesAndADrawOfFifteenFillsThemAll) {
     GameState s = EventState({"....", "....", "....", "RBYG"});
     RecordingHost host(s);
-    platform::ScriptedRandom random({0.999});  // 15, cut to 12
+    ScriptedRandom random({0.999});  // 15, cut to 12
     EventAddRandom(s, host, random);
     EXPECT_EQ(host.Find("ShowAlert 0 12 5 6"), 1);
     EXPECT_EQ(s.EventNum, 12);
@@ -185,7 +185,7 @@ TEST(AddColour, NewBallsTakeTheDrawnColour) {
     RecordingHost host(s);
     std::vector<double> draws = {0.0, 0.9};  // N = 1; colour floor(3.6) = 3
     for (double z : Zeros(44 * 3)) draws.push_back(z);
-    platform::ScriptedRandom random(draws);
+    ScriptedRandom random(draws);
 
     EventAddColour(s, host, random);
 
@@ -201,7 +201,7 @@ TEST(AddColour, OneEmptyCellIsEnough) {
     // K = 1: N = floor(u x 0) + 1 = 1, and the one hole takes the colour.
     GameState s = EventState({"RBY.", "BYRB"});
     RecordingHost host(s);
-    platform::ScriptedRandom random({0.3, 0.6});  // N; colour floor(2.4) = 2; then the shuffle
+    ScriptedRandom random({0.3, 0.6});  // N; colour floor(2.4) = 2; then the shuffle
     EventAddColour(s, host, random);
     EXPECT_EQ(s.EventNum, 1);
     EXPECT_EQ(s.EventImg[0], 2);
@@ -216,7 +216,7 @@ TEST(RemoveRandom, ChosenBallsShrinkAway) {
     RecordingHost host(s);
     std::vector<double> draws = {0.5};
     for (double z : Zeros(44 * 6)) draws.push_back(z);
-    platform::ScriptedRandom random(draws);
+    ScriptedRandom random(draws);
     std::vector<int16_t> stages;
     host.onDraw = [&](const GameState& g) {
         stages.push_back(g.Board[1][0].Occupied == kTrue ? g.Board[1][0].Stage : -1);
@@ -238,7 +238,7 @@ TEST(RemoveColour, OnlyBallsOfTheDrawnColour) {
     RecordingHost host(s);
     std::vector<double> draws = {0.25};
     for (double z : Zeros(44 * 3)) draws.push_back(z);
-    platform::ScriptedRandom random(draws);
+    ScriptedRandom random(draws);
 
     EventRemoveColour(s, host, random);
 
@@ -255,7 +255,7 @@ TEST(MutateAll, SixShufflesOfTheBallsAmongTheirCells) {
     GameState s = EventState({"R.Y", "B.G"});
     s.Board[0][0].Mark = 0;
     RecordingHost host(s);
-    platform::ScriptedRandom random;  // every draw 0
+    ScriptedRandom random;  // every draw 0
     std::vector<Rows> frames;
     host.onDraw = [&](const GameState& g) { frames.push_back(BoardRows(g)); };
 
@@ -278,7 +278,7 @@ TEST(MutateAll, SixShufflesOfTheBallsAmongTheirCells) {
 TEST(MutateAll, EmptyBoardStillAnnouncesAndSteps) {
     GameState s = EventState({"...", "..."});
     RecordingHost host(s);
-    platform::ScriptedRandom random;
+    ScriptedRandom random;
     EventMutateAll(s, host, random);
     EXPECT_EQ(host.Count("ShowAlert"), 1);
     EXPECT_EQ(host.Count("PlayWaveRes 106 1"), 6);
@@ -290,7 +290,7 @@ TEST(ChangeColour, SevenStepsThroughTheColoursThenTheNewOne) {
     // Four colours; old colour 1 (blue), new (floor(0.5 x 3) + 1 + 1) mod 4 = 3.
     GameState s = EventState({"BRG.", "BBYG"});
     RecordingHost host(s);
-    platform::ScriptedRandom random({0.3, 0.5});
+    ScriptedRandom random({0.3, 0.5});
     std::vector<int16_t> shown;
     host.onDraw = [&](const GameState& g) { shown.push_back(g.Board[0][0].Colour); };
 
@@ -313,7 +313,7 @@ TEST(FillHoles, EveryHoleGetsABallOfItsOwnColour) {
     GameState s = EventState({"....", "R...", "RB.Y"});
     RecordingHost host(s);
     // Holes in scan order: (0,0) (1,0) (1,1) (2,0) (2,1) (2,2) (3,0) (3,1).
-    platform::ScriptedRandom random({0.0, 0.25, 0.5, 0.75, 0.0, 0.25, 0.5, 0.75});
+    ScriptedRandom random({0.0, 0.25, 0.5, 0.75, 0.0, 0.25, 0.5, 0.75});
     EventFillHoles(s, host, random);
     EXPECT_EQ(random.Drawn(), 8u);
     EXPECT_EQ(BoardRows(s), (Rows{"RBGY", "RYRG", "RBBY"}));
@@ -329,7 +329,7 @@ TEST(SoundOff, SameChangeSameFramesNoSound) {
         GameState quiet = loud;
         quiet.SoundOn = false;
         RecordingHost loudHost(loud), quietHost(quiet);
-        platform::ScriptedRandom r1({0.1, 0.6, 0.3, 0.9}), r2({0.1, 0.6, 0.3, 0.9});
+        ScriptedRandom r1({0.1, 0.6, 0.3, 0.9}), r2({0.1, 0.6, 0.3, 0.9});
         event(loud, loudHost, r1);
         event(quiet, quietHost, r2);
         EXPECT_EQ(quiet.Board, loud.Board);

@@ -19,6 +19,7 @@
 #include "display/display_fixture.h"
 #include "platform/application.h"
 #include "platform/game_dialog.h"
+#include "platform/random.h"
 #include "records/form_free_table.h"
 #include "records/form_table.h"
 #include "rules/deal.h"
@@ -122,7 +123,7 @@ TEST(ColouredText, StandsInItsFullColour) {
 
     g.state.EventType = 2;
     g.state.EventNum = 12;
-    platform::ScriptedRandom draw({0.5});
+    ScriptedRandom draw({0.5});
     Form_Alert alert(g.state, draw, QIcon(), &g.form);
 
     g.state.Score = 98765;

@@ -27,6 +27,7 @@
 #include "alert/form_alert.h"
 #include "platform/assets.h"
 #include "platform/message_box.h"
+#include "platform/random.h"
 #include "records/form_table.h"
 #include "shell/form_free_mode.h"
 #include "shell/startup.h"

@@ -37,7 +37,7 @@ std::string FileBytes(const std::string& path) {
 
 // Hands out the values a test pushes, then a seeded generator's, and counts
 // every draw.
-class TestRandom final : public platform::RandomSource {
+class TestRandom final : public RandomSource {
 public:
     double Next() override {
         ++drawn;

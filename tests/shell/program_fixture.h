@@ -43,7 +43,7 @@ struct Program {
     std::unique_ptr<MainShell> shell;
     StrayWindowGuard strays;
 
-    explicit Program(platform::RandomSource& random,
+    explicit Program(RandomSource& random,
                      Music::EngineFactory engine = platform::MakeMusicEngine)
         : music(std::move(engine), [this](const QString& text) { musicMessages << text; }) {
         pump.handleWindowEvents = true;

@@ -131,7 +131,7 @@ TEST(ScreenResolutionChild, DISABLED_TheGameFollowsTheScreen) {
     // The announcement keeps its picture's client; its text follows the
     // twips per pixel as the information box does.
     state.EventType = 1;
-    platform::ScriptedRandom random;
+    ScriptedRandom random;
     Form_Alert alert(state, random, QIcon());
     EXPECT_EQ(alert.grab().size(), QSize(240, 150));
     EXPECT_EQ(alert.Lab_Alert->font().pointSize(), e->infoPoints);

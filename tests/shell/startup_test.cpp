@@ -20,6 +20,7 @@
 #include "display/display_fixture.h"
 #include "platform/assets.h"
 #include "platform/files.h"
+#include "platform/random.h"
 #include "shell/startup.h"
 #include "support/scoped_env.h"
 #include "support/wait_for.h"
@@ -48,7 +49,7 @@ struct ShellFixture {
     BasWave wave;
     QStringList messages;
     Music music{platform::MakeMusicEngine, [this](const QString& text) { messages << text; }};
-    platform::ScriptedRandom random;
+    ScriptedRandom random;
     int seeded = 0;
     std::vector<int> endedWith;
     ShellEnvironment env;
