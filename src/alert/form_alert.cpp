@@ -11,6 +11,7 @@
 #include "platform/fonts.h"
 #include "platform/screen.h"
 #include "rules/colour_name.h"
+#include "shared/constants.h"
 
 namespace vorla {
 
@@ -40,7 +41,7 @@ std::string AlertText(const GameState& state, RandomSource& random) {
     case 6: body = c0 + "色球受電子磁場干擾，產生質變反應，全轉變為" + c1 + "色球。"; break;
     case 7: body = "微分離作業程序失控，基因球迅速繁殖填滿所有空洞。"; break;
     }
-    return "突發狀況：" + std::to_string(kind) + "\r\n" + body;
+    return "突發狀況：" + std::to_string(kind) + kLineBreak + body;
 }
 
 Form_Alert::Form_Alert(const GameState& state, RandomSource& random,

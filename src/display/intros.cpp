@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "display/form_main.h"
+#include "shared/constants.h"
 
 namespace vorla {
 
 namespace {
 
-constexpr int16_t kSoundGrow = 101;
-constexpr uint32_t kPlayAsync = 1;
 constexpr int16_t kFrameMs = 50;
 
 // The used area's last column and row, kept inside the board; -1 when the
@@ -35,7 +34,7 @@ UsedArea AreaOf(const GameState& state) {
 // One frame. The sound setting is read at every sound frame, so switching
 // sound effects off or on during an animation counts from the next one.
 void Frame(Form_Main& form, const GameState& state, bool soundFrame) {
-    if (soundFrame && state.SoundOn && form.PlayWave) form.PlayWave(kSoundGrow, kPlayAsync);
+    if (soundFrame && state.SoundOn && form.PlayWave) form.PlayWave(SoundGrow, SND_ASYNC);
     form.DrawBoard();
     form.Delay(kFrameMs);
 }

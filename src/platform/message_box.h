@@ -3,13 +3,16 @@
 
 #include <QString>
 
+#include "shared/constants.h"
+
 class QWidget;
 
 namespace vorla::platform {
 
-inline constexpr int kMbCritical = 16;
-inline constexpr int kMbExclamation = 48;
-inline constexpr int kMbInformation = 64;
+// The styles (shared/constants.h).
+using vorla::kMbCritical;
+using vorla::kMbExclamation;
+using vorla::kMbInformation;
 
 // The application's title, used when a message box has none of its own.
 QString AppTitle();

@@ -13,15 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "shared/constants.h"
+
 struct Mix_Chunk;
 
 namespace vorla::platform {
 
-// Flags of the sound service, with the values the game passes.
-inline constexpr uint32_t SND_ASYNC = 0x0001;      // return at once, play in the background
-inline constexpr uint32_t SND_NODEFAULT = 0x0002;  // no default sound when the effect fails
-inline constexpr uint32_t SND_MEMORY = 0x0004;     // the effect is a WAV image in memory
-inline constexpr uint32_t SND_NOSTOP = 0x0010;     // do not cut off an effect already playing
+// Flags of the sound service (shared/constants.h).
+using vorla::SND_ASYNC;
+using vorla::SND_MEMORY;
+using vorla::SND_NODEFAULT;
+using vorla::SND_NOSTOP;
 
 // The General MIDI soundfont: $VORLA_SOUNDFONT when set and not empty, else
 // Debian's TimGM6mb.

@@ -1,26 +1,17 @@
 #include "rules/deal.h"
 
-#include <cmath>
 #include <string>
 
 #include "rules/group_rules.h"
+#include "rules/helpers.h"
 
 namespace vorla {
 namespace {
-
-constexpr const char* kLineBreak = "\r\n";
 
 constexpr LevelRow kLevelTable[6] = {
     {9, 4, 5, 10}, {11, 5, 12, 15}, {13, 6, 20, 20},
     {15, 7, 20, 30}, {17, 7, 20, 40}, {19, 7, 20, 50},
 };
-
-void Sound(const GameState& s, GameHost& host, int16_t id) {
-    if (s.SoundOn) host.PlayWaveRes(id, 1);
-}
-
-// Rounds to the nearest whole number, a half going to the even neighbour.
-int32_t RoundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 
 void DisableInput(GameHost& host) {
     host.EnableBoardPicture(false);
@@ -70,16 +61,16 @@ void Finale(GameState& s, GameHost& host) {
     std::string text = std::string("恭喜通過所有等級關卡！") + kLineBreak + "真是厲害！超級厲害！" +
                        kLineBreak + "您真是我心目中的偶像！";
     if (s.Score > s.Record[9].Score) {
-        Sound(s, host, 105);
+        Sound(s, host, SoundCheer);
         text += "請榮登榜單!!";
-        host.MsgBox(text, 48, "狂賀狂喜");
+        host.MsgBox(text, kMbExclamation, "狂賀狂喜");
         s.NewRecord = true;
         s.TableKind = 1;
         host.ShowScoreTable();
     } else {
-        Sound(s, host, 103);
+        Sound(s, host, SoundMiss);
         text += "可惜成績未達登錄排行榜標準!!";
-        host.MsgBox(text, 16, "安慰獎");
+        host.MsgBox(text, kMbCritical, "安慰獎");
     }
     host.HideGameView();
 }

@@ -4,21 +4,11 @@
 #include <array>
 #include <cmath>
 
+#include "rules/helpers.h"
+
 namespace vorla {
 
 namespace {
-
-// The used area, clamped to the grid so that a stray MaxX or MaxY can never
-// take an operation outside Board. cols or rows is 0 for an empty area.
-struct Area {
-    int cols;
-    int rows;
-};
-
-Area UsedArea(const GameState& s) {
-    return {std::clamp<int32_t>(s.MaxX, -1, kBoardColumns - 1) + 1,
-            std::clamp<int32_t>(s.MaxY, -1, kBoardRows - 1) + 1};
-}
 
 // Cells are packed as column * kBoardRows + row for the fill's stack.
 using CellIndex = uint16_t;

@@ -1,22 +1,14 @@
 #include "rules/moves.h"
 
-#include <cmath>
 #include <string>
 
 #include "rules/deal.h"
 #include "rules/group_rules.h"
+#include "rules/helpers.h"
 #include "rules/sudden_events.h"
 
 namespace vorla {
 namespace {
-
-constexpr const char* kLineBreak = "\r\n";
-
-void Sound(const GameState& s, GameHost& host, int16_t id) {
-    if (s.SoundOn) host.PlayWaveRes(id, 1);
-}
-
-int32_t RoundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 
 // The hit test: the press must lie strictly inside the board, find Busy 0,
 // land on a ball and lie within 12 pixels of the cell's reference point.
@@ -52,7 +44,7 @@ int16_t PressedGroup(GameState& s, GameHost& host) {
     int16_t n = 0;
     FindGroup(s, static_cast<float>(s.ClickX), static_cast<float>(s.ClickY), n);
     if (n <= 1) {
-        Sound(s, host, 103);
+        Sound(s, host, SoundMiss);
         s.Busy = 0;
     }
     return n;
@@ -70,11 +62,8 @@ void ShrinkGroup(GameState& s, GameHost& host) {
                 cell.Anim = 2;
             }
         }
-    Sound(s, host, 102);
-    for (int i = 0; i < 5; ++i) {
-        host.DrawBoard();
-        host.Delay(75);
-    }
+    Sound(s, host, SoundRemove);
+    Frames(host, 5, 75);
 }
 
 // Closes the gaps, draws the board, recounts and shows the figures.
@@ -116,14 +105,14 @@ void EndFreeGame(GameState& s, GameHost& host) {
     }
     text += kLineBreak;
     if (s.ChkRecord && s.Score > s.Record[9].Score) {
-        host.MsgBox(text + "恭喜登錄成績排行榜", 48, "榮登榜單");
+        host.MsgBox(text + "恭喜登錄成績排行榜", kMbExclamation, "榮登榜單");
         s.NewRecord = true;
         s.TableKind = 0;
         host.ShowScoreTable();
     } else if (s.ChkRecord) {
-        host.MsgBox(text + "可惜成績未達登錄排行榜標準!!", 16, "安慰獎");
+        host.MsgBox(text + "可惜成績未達登錄排行榜標準!!", kMbCritical, "安慰獎");
     } else {
-        host.MsgBox(text + "相信不斷的練習是為了更亮麗的成績!!", 64, "遊戲結束");
+        host.MsgBox(text + "相信不斷的練習是為了更亮麗的成績!!", kMbInformation, "遊戲結束");
     }
     host.HideGameView();
 }
@@ -135,23 +124,23 @@ void EndLevel(GameState& s, GameHost& host, RandomSource& random) {
         s.Score += left;
         s.Score += base;
         host.ShowStatus();
-        Sound(s, host, 105);
-        host.MsgBox("恭喜過關，請進入下一關！", 48, "過關");
+        Sound(s, host, SoundCheer);
+        host.MsgBox("恭喜過關，請進入下一關！", kMbExclamation, "過關");
         NextLevel(s, host, random);
     } else if (s.Score > s.Record[9].Score) {
-        Sound(s, host, 105);
+        Sound(s, host, SoundCheer);
         host.MsgBox(std::string("真是可惜!!闖關中途失敗!!") + kLineBreak + "不過成績不錯，可以登錄榜單!!" +
                         kLineBreak + "請再接再厲!!",
-                    48, "榮登榜單");
+                    kMbExclamation, "榮登榜單");
         s.NewRecord = true;
         s.TableKind = 1;
         host.ShowScoreTable();
         host.HideGameView();
     } else {
-        Sound(s, host, 107);
+        Sound(s, host, SoundFail);
         host.MsgBox(std::string("真是可惜!!闖關挑戰失敗!!") + kLineBreak + "親愛的玩家，請再接再厲!!" +
                         kLineBreak + "加油！加油！",
-                    16, "失敗");
+                    kMbCritical, "失敗");
         host.HideGameView();
     }
 }

@@ -6,23 +6,13 @@
 #include <vector>
 
 #include "rules/group_rules.h"
+#include "rules/helpers.h"
 
 namespace vorla {
 namespace {
 
-void Sound(const GameState& s, GameHost& host, int16_t id) {
-    if (s.SoundOn) host.PlayWaveRes(id, 1);
-}
-
-void Frames(GameHost& host, int count, int16_t ms) {
-    for (int i = 0; i < count; ++i) {
-        host.DrawBoard();
-        host.Delay(ms);
-    }
-}
-
 void Announce(const GameState& s, GameHost& host) {
-    Sound(s, host, 104);
+    Sound(s, host, SoundAlarm);
     host.ShowAlert();
 }
 
@@ -47,11 +37,7 @@ int16_t Count(GameState& s, const CellTest& test) {
 std::vector<int16_t> Choose(int16_t n, int16_t k, RandomSource& random) {
     std::vector<int16_t> chosen(static_cast<size_t>(k), kFalse);
     for (int16_t i = 0; i < n && i < k; ++i) chosen[i] = kTrue;
-    for (int pass = 0; pass < 44; ++pass)
-        for (int16_t m = 0; m < k; ++m) {
-            const int32_t d = random.Range(k);
-            std::swap(chosen[m], chosen[d]);
-        }
+    Shuffle44(chosen, random);
     return chosen;
 }
 
@@ -85,7 +71,7 @@ void RemoveSome(GameState& s, GameHost& host, RandomSource& random,
     Announce(s, host);
     const auto chosen = Choose(s.EventNum, k, random);
     ApplyChosen(s, test, chosen, [](BoardCell& c) { c.Anim = 2; });
-    Sound(s, host, 102);
+    Sound(s, host, SoundRemove);
     Frames(host, 5, 75);
 }
 
@@ -127,7 +113,7 @@ void EventMutateAll(GameState& s, GameHost& host, RandomSource& random) {
         EachCell(s, [&](BoardCell& cell) {
             if (IsBall(cell)) cell = balls[c++];
         });
-        Sound(s, host, 106);
+        Sound(s, host, SoundChange);
         Frames(host, 1, 50);
     }
 }
@@ -141,9 +127,9 @@ void EventAddRandom(GameState& s, GameHost& host, RandomSource& random) {
     ApplyChosen(s, IsEmpty, chosen, [&](BoardCell& c) {
         NewBall(c, static_cast<int16_t>(random.Range(s.ImgNum)));
     });
-    Sound(s, host, 101);
+    Sound(s, host, SoundGrow);
     Frames(host, 5, 75);
-    Sound(s, host, 106);
+    Sound(s, host, SoundChange);
 }
 
 void EventRemoveRandom(GameState& s, GameHost& host, RandomSource& random) {
@@ -161,9 +147,9 @@ void EventAddColour(GameState& s, GameHost& host, RandomSource& random) {
     const auto chosen = Choose(s.EventNum, k, random);
     const int16_t colour = s.EventImg[0];
     ApplyChosen(s, IsEmpty, chosen, [&](BoardCell& c) { NewBall(c, colour); });
-    Sound(s, host, 101);
+    Sound(s, host, SoundGrow);
     Frames(host, 5, 75);
-    Sound(s, host, 106);
+    Sound(s, host, SoundChange);
 }
 
 void EventRemoveColour(GameState& s, GameHost& host, RandomSource& random) {
@@ -196,7 +182,7 @@ void EventChangeColour(GameState& s, GameHost& host, RandomSource& random) {
         EachCell(s, [colour](BoardCell& c) {
             if (c.Mark == kTrue) c.Colour = colour;
         });
-        Sound(s, host, 106);
+        Sound(s, host, SoundChange);
         Frames(host, 1, 50);
     }
     EachCell(s, [to](BoardCell& c) {
@@ -210,7 +196,7 @@ void EventFillHoles(GameState& s, GameHost& host, RandomSource& random) {
     EachCell(s, [&](BoardCell& c) {
         if (IsEmpty(c)) NewBall(c, static_cast<int16_t>(random.Range(s.ImgNum)));
     });
-    Sound(s, host, 101);
+    Sound(s, host, SoundGrow);
     Frames(host, 5, 75);
 }
 

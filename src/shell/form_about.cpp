@@ -8,6 +8,7 @@
 
 #include "platform/fonts.h"
 #include "platform/system.h"
+#include "shared/constants.h"
 
 namespace vorla {
 
@@ -49,7 +50,7 @@ std::string HelpText() {
     };
     std::string text;
     for (const std::string& line : lines) {
-        if (&line != &lines[0]) text += "\r\n";
+        if (&line != &lines[0]) text += kLineBreak;
         text += line;
     }
     return text;
