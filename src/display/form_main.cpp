@@ -194,6 +194,8 @@ void Form_Main::DrawBoard() {
 
 void Form_Main::Delay(const int16_t& ms) { vorla::Delay(ms, ticks_, pump_); }
 
+void Form_Main::DoEvents() { pump_.DoEvents(); }
+
 void Form_Main::DrawModeBanner(int16_t mode) {
     Pic_Mode->clear();
     if (mode == 0 || mode == 1) {

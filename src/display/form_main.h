@@ -34,6 +34,8 @@ public:
     void DrawBoard();
     // Waits ms milliseconds while window events go on being handled.
     void Delay(const int16_t& ms);
+    // Handles every pending window event, through the window's event pump.
+    void DoEvents();
 
     // Paints the free-mode (0) or level-mode (1) banner into Pic_Mode.
     void DrawModeBanner(int16_t mode);

@@ -1,7 +1,5 @@
 #include "shell/main_game_host.h"
 
-#include <QCoreApplication>
-
 #include "alert/form_alert.h"
 #include "platform/message_box.h"
 #include "records/form_table.h"
@@ -39,7 +37,7 @@ void MainGameHost::EnableGameMenus(bool enabled) {
     menus_.Mem_LevelGame->setEnabled(enabled);
 }
 
-void MainGameHost::DoEvents() { QCoreApplication::processEvents(); }
+void MainGameHost::DoEvents() { form_.DoEvents(); }
 
 void MainGameHost::PlayWaveRes(int16_t id, uint32_t flags) { wave_.PlayWaveRes(id, flags); }
 

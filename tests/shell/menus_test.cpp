@@ -357,6 +357,26 @@ TEST_F(MenuTest, WhileABoardIsDealtOnlyTheGameItemsAndTheBoardAreOffAndTheFigure
     }
 }
 
+TEST_F(MenuTest, ADealHandsWindowEventsOnThroughTheWindowsPumpAfterEachFill) {
+    // A 4 x 4 chequerboard of red and blue holds no group, so the board is
+    // filled again: all red, one group.
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y) random.Push((x + y) % 2 == 0 ? 0.0 : 0.4);
+    PushOneColourFourByFour();
+    int handledDuringDeal = -1;
+    p.pump.afterWait = [&] {
+        if (handledDuringDeal < 0) handledDuringDeal = p.pump.doEvents;  // the intro's first frame
+    };
+    const int before = p.pump.doEvents;
+
+    StartFreeGame();
+
+    p.pump.afterWait = nullptr;
+    EXPECT_EQ(handledDuringDeal - before, 2);  // once after each of the two fills
+    EXPECT_EQ(p.pump.doEvents - before, 2);
+    EXPECT_EQ(p.state.GroupNum, 1);
+}
+
 TEST_F(MenuTest, SoundEffectsSwitchedDuringAnIntroCountFromItsNextSoundFrame) {
     std::vector<int> soundFrames;
     int frame = 0;
