@@ -13,6 +13,8 @@
 #include "platform/assets.h"
 #include "platform/fonts.h"
 #include "platform/secondary_window.h"
+#include "rules/ball_step.h"
+#include "rules/helpers.h"
 
 namespace vorla {
 
@@ -166,27 +168,20 @@ void Form_Main::DrawBoard() {
     const platform::ConstPixelView sheet = Pic_Ball->constPixels();
     const int32_t w = state_.CellW;
     const int32_t h = state_.CellH;
-    for (int32_t x = 0; x <= state_.MaxX; ++x) {
-        for (int32_t y = 0; y <= state_.MaxY; ++y) {
-            BoardCell& cell = state_.Board[x][y];
+    const Area area = UsedArea(state_);
+    for (int32_t x = 0; x < area.cols; ++x) {
+        for (int32_t y = 0; y < area.rows; ++y) {
+            const BoardCell& cell = state_.Board[x][y];
             if (cell.Occupied != kTrue) continue;
             const int32_t left = state_.OrgX + x * w;
             const int32_t top = state_.OrgY + y * h;
             // The mask (row 7) cuts the ball's shape out, the ball fills it.
             platform::BitBltMasked(buffer, left, top, w, h, sheet, cell.Stage * w, 7 * h,
                                    cell.Stage * w, cell.Colour * h);
-            if (cell.Anim == 1) {
-                ++cell.Stage;
-                if (cell.Stage >= 4) cell.Anim = 0;
-            } else if (cell.Anim == 2) {
-                --cell.Stage;
-                if (cell.Stage <= 0) {
-                    cell.Anim = 0;
-                    cell.Occupied = kFalse;
-                }
-            }
         }
     }
+    // Each ball was drawn at the size it had when the frame began.
+    StepBalls(state_);
     BitBlt(Pic_Show->image(), 0, 0, Pic_Show->width(), Pic_Show->height(), Pic_Buffer->image(),
            0, 0, RasterOp::SrcCopy);
     Pic_Show->refresh();

@@ -1,7 +1,7 @@
 // A GameHost for the rules' tests: logs every call, in order, as one line of
 // text, and stands in for the rest of the program where the rules rely on it:
-// DrawBoard takes the balls one animation step on (grow, shrink, leave the
-// cell), an intro leaves every ball of the used area at full size, and the
+// DrawBoard takes the balls one animation step on with the window's own step
+// (grow, shrink, leave the cell), an intro leaves every ball of the used area at full size, and the
 // score table window does whatever the test scripts.
 //
 // Log lines:
@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/ball_step.h"
 #include "rules/game_host.h"
 #include "shared/game_state.h"
 #include "shared/random.h"
@@ -45,21 +46,7 @@ public:
     void DrawBoard() override {
         Log("DrawBoard");
         if (onDraw) onDraw(s_);
-        for (int32_t x = 0; x <= s_.MaxX; ++x)
-            for (int32_t y = 0; y <= s_.MaxY; ++y) {
-                BoardCell& c = s_.Board[x][y];
-                if (c.Occupied != kTrue) continue;
-                if (c.Anim == 1) {
-                    ++c.Stage;
-                    if (c.Stage >= 4) c.Anim = 0;
-                } else if (c.Anim == 2) {
-                    --c.Stage;
-                    if (c.Stage <= 0) {
-                        c.Anim = 0;
-                        c.Occupied = kFalse;
-                    }
-                }
-            }
+        StepBalls(s_);
     }
     void Delay(int16_t ms) override { Log("Delay " + std::to_string(ms)); }
     void ShowStatus() override {
