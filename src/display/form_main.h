@@ -11,6 +11,7 @@
 #include "platform/picture_box.h"
 #include "platform/screen.h"
 #include "platform/ticks.h"
+#include "rules/intro_plans.h"
 #include "shared/game_state.h"
 #include "shared/random.h"
 
@@ -46,8 +47,10 @@ public:
 
     // The intro animations of a new deal: the balls of the used area come on
     // screen and grow to full size, each in its own pattern. PlayIntro runs
-    // the one with this index (0..10); any other index plays nothing.
+    // the one with this index (0..10); any other index plays nothing. Each
+    // plays its plan (rules/intro_plans.h) through PlayIntroPlan.
     void PlayIntro(int16_t index);
+    void PlayIntroPlan(const IntroPlan& plan);
     void IntroAll();
     void IntroRowsUp();
     void IntroRowsDown();

@@ -9,8 +9,10 @@
 #include "display/form_main.h"
 #include "platform/random.h"
 #include "platform/ticks.h"
+#include "rules/intro_plans.h"
 #include "shared/game_state.h"
 #include "support/fake_pump.h"
+#include "support/intro_cases.h"
 
 namespace vorla::test {
 namespace {
@@ -63,20 +65,10 @@ protected:
 
     bool Used(int x, int y) const { return x <= state.MaxX && y <= state.MaxY; }
 
-    // A board as the deal leaves it: small still balls in the used area, and
-    // leftovers of a bigger earlier board around it.
+    // A board as the deal leaves it (support/intro_cases.h).
     void Deal(int32_t maxX, int32_t maxY, int16_t imgNum,
               const std::function<int16_t(int, int)>& colour = nullptr) {
-        state.MaxX = maxX;
-        state.MaxY = maxY;
-        state.ImgNum = imgNum;
-        for (int x = 0; x < kBoardColumns; ++x)
-            for (int y = 0; y < kBoardRows; ++y)
-                state.Board[x][y] =
-                    Used(x, y) ? BoardCell{kTrue, 0, 0, 0,
-                                           colour ? colour(x, y)
-                                                  : static_cast<int16_t>((3 * x + 5 * y) % imgNum)}
-                               : BoardCell{kTrue, kTrue, 2, 3, static_cast<int16_t>((x + y) % 7)};
+        DealForIntro(state, maxX, maxY, imgNum, colour);
         dealt = state.Board;
     }
 
@@ -159,48 +151,11 @@ protected:
     }
 };
 
-// Sound at odd sweep frames, then at the first, third and fifth closing frame.
-std::vector<int> SweepSounds(int sweepFrames) {
-    std::vector<int> frames;
-    for (int f = 1; f <= sweepFrames; f += 2) frames.push_back(f);
-    for (int t : {1, 3, 5}) frames.push_back(sweepFrames + t);
-    return frames;
-}
-
-std::vector<int> ColourSounds(int colours) {
-    std::vector<int> frames;
-    for (int c = 0; c < colours; ++c)
-        for (int t : {1, 3, 5}) frames.push_back(5 * c + t);
-    return frames;
-}
-
 // ---- every intro by its index, on a board wider than high ----
 
-constexpr int kX = 7;  // MaxX
-constexpr int kY = 4;  // MaxY
-constexpr int kColours = 4;
-
-struct IntroCase {
-    int16_t index;
-    const char* name;
-    int frames;
-    // The frame in which a cell first shows; empty for the shuffled order.
-    std::function<int(int x, int y, int colour)> appears;
-};
-
-const IntroCase kIntros[] = {
-    {0, "All", 5, [](int, int, int) { return 1; }},
-    {1, "RowsUp", kY + 6, [](int, int y, int) { return kY - y + 1; }},
-    {2, "RowsDown", kY + 6, [](int, int y, int) { return y + 1; }},
-    {3, "ColsRight", kX + 6, [](int x, int, int) { return x + 1; }},
-    {4, "ColsLeft", kX + 6, [](int x, int, int) { return kX - x + 1; }},
-    {5, "Random", kX + 6, nullptr},
-    {6, "ByColour", 5 * kColours, [](int, int, int c) { return 5 * c + 1; }},
-    {7, "DiagUpRight", kX + kY + 6, [](int x, int y, int) { return x - y + kY + 1; }},
-    {8, "DiagUpLeft", kX + kY + 6, [](int x, int y, int) { return kX + kY - x - y + 1; }},
-    {9, "DiagDownRight", kX + kY + 6, [](int x, int y, int) { return x + y + 1; }},
-    {10, "DiagDownLeft", kX + kY + 6, [](int x, int y, int) { return kX - x + y + 1; }},
-};
+constexpr int kX = kIntroX;
+constexpr int kY = kIntroY;
+constexpr int kColours = kIntroColours;
 
 class EveryIntro : public IntroTest,
                    public ::testing::WithParamInterface<std::tuple<IntroCase, bool>> {};
@@ -221,21 +176,16 @@ TEST_P(EveryIntro, BringsEachBallOnInItsFrameAndEndsAtFullSize) {
                     << "cell " << x << "," << y;
         EXPECT_EQ(random.drawn, 0u);
     } else {
-        // Runs of min(MaxX, MaxY) + 1 = 5 cells, one per sweep frame.
-        std::vector<int> runs(kX + 1, kY + 1);
-        runs.resize(intro.frames, 0);
-        EXPECT_EQ(NewBallsPerFrame(), runs);
+        EXPECT_EQ(NewBallsPerFrame(), ShuffledRuns());
         EXPECT_EQ(random.drawn, 44u * (kX + 1) * (kY + 1));
     }
-    const std::vector<int> expectedSounds = intro.index == 6 ? ColourSounds(kColours)
-                                                             : SweepSounds(intro.frames - 5);
-    EXPECT_EQ(SoundFrames(), soundOn ? expectedSounds : std::vector<int>{});
+    EXPECT_EQ(SoundFrames(), soundOn ? intro.Sounds() : std::vector<int>{});
     ExpectGrowSounds();
     ExpectFullSizeBoard();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Intros, EveryIntro, ::testing::Combine(::testing::ValuesIn(kIntros), ::testing::Bool()),
+    Intros, EveryIntro, ::testing::Combine(::testing::ValuesIn(kIntroCases), ::testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
                (std::get<1>(info.param) ? "Sound" : "Silent");
@@ -264,6 +214,25 @@ TEST_F(IntroTest, SoundSwitchedDuringTheRunCountsFromTheNextSoundFrame) {
     const auto first = Appearances();
     for (int x = 0; x <= 9; ++x) EXPECT_EQ(first[x][9], 1);  // the bottom row first
     ExpectFullSizeBoard();
+}
+
+TEST_F(IntroTest, PlaysAnyPlanFrameByFrameCellsFirstThenSoundDrawingAndWait) {
+    Deal(3, 3, 4);
+    IntroPlan plan;
+    plan.clearFirst = true;
+    plan.frames = {{{{0, 0}}, false}, {{{1, 0}, {2, 3}}, true}, {{}, false}};
+    form.PlayIntroPlan(plan);
+
+    ASSERT_EQ(Frames(), 3);
+    ExpectFrameWaits(3);
+    EXPECT_EQ(SoundFrames(), std::vector<int>{2});
+    ExpectGrowSounds();
+    EXPECT_EQ(boards[0][0][0], (BoardCell{kTrue, 0, 1, 1, dealt[0][0].Colour}));
+    EXPECT_EQ(boards[0][1][0].Occupied, kFalse);  // cleared, not yet on
+    EXPECT_EQ(boards[2][1][0], (BoardCell{kTrue, 0, 1, 2, dealt[1][0].Colour}));
+    EXPECT_EQ(boards[2][2][3], (BoardCell{kTrue, 0, 1, 2, dealt[2][3].Colour}));
+    EXPECT_EQ(state.Board[3][3].Occupied, kFalse);  // in no frame
+    EXPECT_EQ(state.Board[5][5], dealt[5][5]);       // outside the used area
 }
 
 // ---- colour by colour ----
@@ -366,19 +335,6 @@ TEST_F(IntroTest, LastDrawOfTheLastPassSwapsTheLastEntry) {
 }
 
 // ---- the diagonal fronts on boards of several shapes ----
-
-struct DiagonalBoard {
-    const char* name;
-    int32_t maxX, maxY;
-    std::vector<int> lines;  // balls of each sweep frame
-};
-
-const DiagonalBoard kDiagonalBoards[] = {
-    {"Level10x10", 9, 9, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
-    {"Wide8x5", 7, 4, {1, 2, 3, 4, 5, 5, 5, 5, 4, 3, 2, 1}},
-    {"Tall4x20", 3, 19, {1, 2, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 3, 2, 1}},
-    {"Small4x4", 3, 3, {1, 2, 3, 4, 3, 2, 1}},
-};
 
 struct DiagonalMember {
     const char* name;
