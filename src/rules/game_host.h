@@ -43,8 +43,9 @@ public:
     virtual void PlayWaveRes(int16_t id, uint32_t flags) = 0;
 
     // --- windows, each modal ---
-    // A message box with an OK button; style 16, 48, 64 or 0; an empty
-    // title means the application's.
+    // A message box with an OK button; style kMbCritical, kMbExclamation,
+    // kMbInformation (shared/constants.h) or 0; an empty title means the
+    // application's.
     virtual void MsgBox(const std::string& text, int style, const std::string& title) = 0;
     // The sudden-event announcement, built from EventType, EventNum, EventImg.
     virtual void ShowAlert() = 0;
