@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -341,6 +342,8 @@ struct DiagonalMember {
     void (Form_Main::*run)();
     bool startRight, startBottom;  // the corner the front starts from
 };
+
+void PrintTo(const DiagonalMember& m, std::ostream* os) { *os << m.name; }
 
 const DiagonalMember kDiagonalMembers[] = {
     {"UpRight", &Form_Main::IntroDiagUpRight, false, true},

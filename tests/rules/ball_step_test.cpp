@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ const StepCase kSteps[] = {
     {"EmptyCellIsNotStepped", {kFalse, 0, 1, 0, 2}, {kFalse, 0, 1, 0, 2}},
     {"EmptyShrinkingLeftoverIsNotStepped", {kFalse, 0, 2, 3, 2}, {kFalse, 0, 2, 3, 2}},
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class BallStep : public ::testing::TestWithParam<StepCase> {};
 

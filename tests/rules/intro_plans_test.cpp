@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -200,6 +201,8 @@ struct DiagonalMember {
     int16_t index;
     bool startRight, startBottom;  // the corner the front starts from
 };
+
+void PrintTo(const DiagonalMember& m, std::ostream* os) { *os << m.name; }
 
 const DiagonalMember kDiagonalMembers[] = {
     {"UpRight", kIntroDiagUpRight, false, true},

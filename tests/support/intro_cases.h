@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "shared/game_state.h"
@@ -64,6 +65,8 @@ struct IntroCase {
     }
 };
 
+inline void PrintTo(const IntroCase& c, std::ostream* os) { *os << c.name; }
+
 inline const IntroCase kIntroCases[] = {
     {0, "All", 5, [](int, int, int) { return 1; }},
     {1, "RowsUp", kIntroY + 6, [](int, int y, int) { return kIntroY - y + 1; }},
@@ -96,6 +99,8 @@ struct DiagonalBoard {
     int32_t maxX, maxY;
     std::vector<int> lines;  // balls of each sweep frame
 };
+
+inline void PrintTo(const DiagonalBoard& b, std::ostream* os) { *os << b.name; }
 
 inline const DiagonalBoard kDiagonalBoards[] = {
     {"Level10x10", 9, 9, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
