@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# What the whole game costs against its floor: a program of one 630 x 530
+# window with a picture and a PCM loop mixed by SDL2_mixer (bench/whole/floor.cpp).
+# Both run side by side in one run, in turns, each on an X server of this
+# script's own (Xvfb), their sound going through SDL's disk driver into
+# /dev/null (which takes the samples in real time, so the mixer really mixes).
+# bench_probe starts each one and measures it from outside; every figure is
+# the median of the rounds, with its ratio to the floor's median.
+#
+#   bench/sound_cost.sh
+#
+#   VORLA_GAME=path     the game to measure (default build/vorla2)
+#   ROUNDS=5            rounds of floor, game with music, game with music off
+#   IDLE_SECONDS=10     length of each idle measurement
+#   PLAY_SECONDS=120    length of the play before the last memory reading;
+#   PLAYS=3             plays, at the same time, each on its own X server
+#
+# The play: a level game started from the menu, a click on the board every
+# quarter second and Return now and then for the message boxes, through
+# xdotool. Music off: switched off from the sound menu, as a player does.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is needed (see tools/deps.sh)" >&2; exit 1; }
+done
+build=${VORLA_BENCH_BUILD:-build}
+cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target vorla2 bench_floor bench_probe >/dev/null
+game=$(realpath "${VORLA_GAME:-$build/vorla2}")
+floor=$(realpath "$build/bench/whole/bench_floor")
+probe=$(realpath "$build/bench/whole/bench_probe")
+picture=$(realpath assets/main.png)
+rounds=${ROUNDS:-5}
+idle_ms=$(( ${IDLE_SECONDS:-10} * 1000 ))
+play_ms=$(( ${PLAY_SECONDS:-120} * 1000 ))
+plays=${PLAYS:-3}
+
+work=$(mktemp -d -t vorla-cost.XXXXXX)
+servers=()
+cleanup() {
+  local pid
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts an X server of its own on a free display, named in $x_display.
+start_x() {
+  local fifo="$work/displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  servers+=($!)
+  local n
+  read -r n <"$fifo"
+  rm -f "$fifo"
+  x_display=":$n"
+}
+
+# run DISPLAY LABEL probe-options... -- program...: one measurement, appended
+# to $work/LABEL.
+run() {
+  local display=$1 label=$2; shift 2
+  local home
+  home=$(mktemp -d "$work/run.XXXXXX")
+  mkdir -p "$home/tmp" "$home/xdg"
+  chmod 700 "$home/xdg"
+  DISPLAY=$display QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
+    TMPDIR="$home/tmp" XDG_RUNTIME_DIR="$home/xdg" \
+    "$probe" --idle-ms "$idle_ms" "$@" 2>/dev/null >>"$work/$label" ||
+    echo "$label: a run failed" >&2
+}
+
+start_x
+display=$x_display
+echo "measuring $game against the floor: $rounds rounds on $display, ${idle_ms} ms idle each" >&2
+for ((r = 0; r < rounds; ++r)); do
+  # Turns change places every round, so a drift of the machine's load falls
+  # on both.
+  if ((r % 2 == 0)); then
+    run "$display" floor -- "$floor" "$picture"
+    run "$display" game -- "$game"
+    run "$display" off --music-off -- "$game"
+  else
+    run "$display" off --music-off -- "$game"
+    run "$display" game -- "$game"
+    run "$display" floor -- "$floor" "$picture"
+  fi
+done
+
+if ((play_ms > 0 && plays > 0)); then
+  echo "playing $plays games of $((play_ms / 1000)) s at once" >&2
+  players=()
+  for ((p = 0; p < plays; ++p)); do
+    start_x
+    run "$x_display" play --idle-ms 1000 --play-ms "$play_ms" -- "$game" &
+    players+=($!)
+  done
+  wait "${players[@]}"
+fi
+
+# median FILE KEY: the median of key's values in the file.
+median() {
+  [ -s "$work/$1" ] || { echo nan; return; }
+  grep -oE "(^| )$2=[-0-9.]+" "$work/$1" | cut -d= -f2 | sort -g |
+    awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+row() {  # label game floor unit scale goal
+  awk -v l="$1" -v g="$2" -v f="$3" -v u="$4" -v s="$5" -v goal="$6" 'BEGIN {
+    gs = (g == "nan") ? "-" : sprintf("%.3g %s", g * s, u)
+    fs = (f == "nan" || f == "") ? "-" : sprintf("%.3g %s", f * s, u)
+    rs = (g == "nan" || f == "nan" || f == "" || f == 0) ? "-" : sprintf("%.2fx", g / f)
+    printf "| %-38s | %14s | %14s | %7s | %-8s |\n", l, gs, fs, rs, goal }'
+}
+
+printf "| %-38s | %14s | %14s | %7s | %-8s |\n" figure game floor ratio goal
+printf "|%s|%s|%s|%s|%s|\n" "$(printf -- '-%.0s' {1..40})" "$(printf -- '-%.0s' {1..16})" \
+  "$(printf -- '-%.0s' {1..16})" "$(printf -- '-%.0s' {1..9})" "$(printf -- '-%.0s' {1..10})"
+row "processor time, idle, music on" "$(median game idle_pct)" "$(median floor idle_pct)" "%" 1 "<= 3x"
+row "processor time, idle, music off" "$(median off idle_pct)" "$(median floor idle_pct)" "%" 1 ""
+row "start-up, exec to mapped window" "$(median game map_ms)" "$(median floor map_ms)" ms 1 "<= 1.5x"
+row "processor time in the first 2 s" "$(median game cpu_first_ms)" "$(median floor cpu_first_ms)" s 0.001 ""
+row "threads after start-up (3 s)" "$(median game threads)" "$(median floor threads)" "" 1 "<= 8"
+row "resident memory after start-up (3 s)" "$(median game rss_kb)" "$(median floor rss_kb)" MB 0.001024 "<= 1.6x"
+row "resident memory after $((play_ms / 1000)) s of play" "$(median play play_rss_kb)" "$(median floor rss_kb)" MB 0.001024 ""
+echo "(processor time in % of one core; medians of $rounds rounds; $(wc -l <"$work/play" 2>/dev/null || echo 0) plays; the last row's floor is its start-up figure)"
