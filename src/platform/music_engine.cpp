@@ -2,12 +2,18 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fluidsynth.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,19 +25,14 @@ namespace {
 
 // A tune file larger than this is not a tune.
 constexpr std::streamoff kMaxTuneBytes = 64 << 20;
+// Nor is one that plays longer than this: it is held in memory as sound.
+constexpr double kMaxTuneSeconds = 10 * 60;
 
 // Numbers that tell segments and plays apart, never reused in a run.
 uint64_t NextSerial() {
     static uint64_t serial = 0;
     return ++serial;
 }
-
-struct FreeMusic {
-    void operator()(Mix_Music* music) const {
-        if (music != nullptr) Mix_FreeMusic(music);
-    }
-};
-using MusicPtr = std::unique_ptr<Mix_Music, FreeMusic>;
 
 // ---------------------------------------------------------------------------
 // Reading a standard MIDI file far enough to know how long it plays.
@@ -138,52 +139,217 @@ bool ReadTrack(const uint8_t* data, size_t size, uint64_t& endTick, std::vector<
 }
 
 // ---------------------------------------------------------------------------
-// The engine on SDL2_mixer.
+// The tune, rendered once.
+//
+// FluidSynth renders the whole tune into memory once, on a thread of its
+// own, as fast as it can (some thirty times faster than it plays), and lets
+// the soundfont go when it has finished; every play after that is a copy
+// from memory into the mixer. A play that starts before the render has got
+// that far waits for it (the mixer plays silence meanwhile), which at
+// start-up is a few tens of milliseconds.
+//
+// The samples are kept as the mixer plays them, 16-bit stereo at its rate:
+// 10.6 MB for the minute of the tune. A compressed copy would take a tenth of
+// that, but decoding it as it plays costs about as much processor time again
+// as the whole of the rest of the game while it waits for the player.
+//
+// The synthesiser is set up as the mixer sets it up for MIDI at full music
+// volume (the mixer's rate, a gain of 1.2, FluidSynth's own reverb, chorus,
+// polyphony and interpolation), so the tune sounds as it did when the mixer
+// played it live. The soundfont's samples are loaded as the tune's programs
+// ask for them: loading them all at once runs FluidSynth's parallel loader,
+// whose pool of threads spins while it waits.
 
-MusicPtr LoadMidi(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() > INT_MAX) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (rw == nullptr) return nullptr;
-    return MusicPtr(Mix_LoadMUSType_RW(rw, MUS_MID, 1));
-}
+// What the mixer gives FluidSynth at full music volume.
+constexpr double kSynthGain = 1.2;
+// Frames rendered at a time; the mixer takes 1024 at a time.
+constexpr int kRenderBlock = 1024;
+// The notes ring out for this long after the tune's end: the 50 ms timer
+// starts the tune again in between, and until it does, the tune fades as it
+// would have.
+constexpr double kRingOutSeconds = 0.5;
+
+struct FluidDeleter {
+    void operator()(fluid_settings_t* p) const { delete_fluid_settings(p); }
+    void operator()(fluid_synth_t* p) const { delete_fluid_synth(p); }
+    void operator()(fluid_player_t* p) const { delete_fluid_player(p); }
+};
+template <typename T>
+using FluidPtr = std::unique_ptr<T, FluidDeleter>;
+
+class RenderedTune {
+public:
+    // Stereo frames of 16-bit samples at rate frames a second.
+    RenderedTune(std::vector<uint8_t> midi, double seconds, int rate, std::string soundFont)
+        : midi_(std::move(midi)),
+          soundFont_(std::move(soundFont)),
+          rate_(rate),
+          lengthFrames_(static_cast<uint64_t>(std::llround(seconds * rate))),
+          end_(lengthFrames_ + static_cast<uint64_t>(std::llround(kRingOutSeconds * rate))),
+          samples_(new int16_t[2 * end_]) {}
+
+    ~RenderedTune() {
+        cancel_.store(true, std::memory_order_relaxed);
+        if (thread_.joinable()) thread_.join();
+    }
+    RenderedTune(const RenderedTune&) = delete;
+    RenderedTune& operator=(const RenderedTune&) = delete;
+
+    // Starts the render; false when no thread can be had.
+    bool Start() {
+        try {
+            thread_ = std::thread([this] { Render(); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
+    // Frames ready to play; the samples before them do not change any more.
+    uint64_t Rendered() const { return rendered_.load(std::memory_order_acquire); }
+    // Frames there will be: the tune and its ring-out, or what was rendered
+    // when the synthesiser failed.
+    uint64_t End() const { return end_.load(std::memory_order_acquire); }
+    // The tune's own length in frames, up to its last tick.
+    uint64_t LengthFrames() const { return lengthFrames_; }
+    const int16_t* Frame(uint64_t frame) const { return samples_.get() + 2 * frame; }
+    // The render has ended and gave nothing to play.
+    bool FailedWhole() const { return End() == 0; }
+
+private:
+    void Render() {
+        const uint64_t rendered = RenderAll();
+        if (rendered < end_.load(std::memory_order_relaxed)) end_.store(rendered, std::memory_order_release);
+        // The soundfont and the synthesiser are gone; give their memory back.
+        malloc_trim(0);
+    }
+
+    // Renders the tune; the frames it got to.
+    uint64_t RenderAll() {
+        FluidPtr<fluid_settings_t> settings(new_fluid_settings());
+        if (!settings) return 0;
+        fluid_settings_setnum(settings.get(), "synth.sample-rate", rate_);
+        fluid_settings_setnum(settings.get(), "synth.gain", kSynthGain);
+        fluid_settings_setint(settings.get(), "synth.cpu-cores", 1);
+        fluid_settings_setint(settings.get(), "synth.dynamic-sample-loading", 1);
+        fluid_settings_setint(settings.get(), "synth.lock-memory", 0);
+        fluid_settings_setint(settings.get(), "synth.threadsafe-api", 0);  // one thread uses it
+        FluidPtr<fluid_synth_t> synth(new_fluid_synth(settings.get()));
+        if (!synth || fluid_synth_sfload(synth.get(), soundFont_.c_str(), 1) == FLUID_FAILED) return 0;
+        FluidPtr<fluid_player_t> player(new_fluid_player(synth.get()));
+        if (!player || fluid_player_add_mem(player.get(), midi_.data(), midi_.size()) != FLUID_OK ||
+            fluid_player_play(player.get()) != FLUID_OK)
+            return 0;
+
+        const uint64_t end = end_.load(std::memory_order_relaxed);
+        uint64_t done = 0;
+        while (done < end) {
+            if (cancel_.load(std::memory_order_relaxed)) return done;
+            const int frames = static_cast<int>(std::min<uint64_t>(kRenderBlock, end - done));
+            int16_t* out = samples_.get() + 2 * done;
+            if (fluid_synth_write_s16(synth.get(), frames, out, 0, 2, out, 1, 2) != FLUID_OK) return done;
+            done += static_cast<uint64_t>(frames);
+            rendered_.store(done, std::memory_order_release);
+        }
+        return done;
+    }
+
+    const std::vector<uint8_t> midi_;
+    const std::string soundFont_;
+    const int rate_;
+    const uint64_t lengthFrames_;
+    std::atomic<uint64_t> end_;
+    std::unique_ptr<int16_t[]> samples_;  // 2 * end_ at first; only the rendered part is touched
+    std::atomic<uint64_t> rendered_{0};
+    std::atomic<bool> cancel_{false};
+    std::thread thread_;
+};
+
+// The mixer's music: the tune playing, copied into each block of the mixer's
+// output before the effects are mixed in. One play at a time. The game
+// changes the play only while the player is out of the mixer: taking it out
+// and putting it in go through the mixer's lock, so the audio thread is never
+// inside it meanwhile.
+class TunePlayer {
+public:
+    // Plays the tune from its beginning, cutting off what this player or
+    // any other played.
+    void Play(std::shared_ptr<const RenderedTune> tune) {
+        Mix_HookMusic(nullptr, nullptr);
+        tune_ = std::move(tune);
+        frame_ = 0;
+        played_.store(0, std::memory_order_relaxed);
+        playing_.store(true, std::memory_order_relaxed);
+        Mix_HookMusic(&TunePlayer::Mix, this);
+    }
+    // Stops at once.
+    void Halt() {
+        if (Installed()) Mix_HookMusic(nullptr, nullptr);
+        playing_.store(false, std::memory_order_relaxed);
+    }
+    // Stops, and lets the tune go.
+    void Release() {
+        Halt();
+        tune_.reset();
+    }
+
+    // Frames of the tune played so far in this play, and whether the play
+    // still sounds (its ring-out included).
+    uint64_t Played() const { return played_.load(std::memory_order_relaxed); }
+    bool Sounding() const { return playing_.load(std::memory_order_relaxed) && Installed(); }
+
+    // The mixer's volume, 0..128.
+    void SetVolume(int volume) { volume_.store(volume, std::memory_order_relaxed); }
+
+private:
+    bool Installed() const { return Mix_GetMusicHookData() == this; }
+
+    static void Mix(void* self, Uint8* stream, int len) { static_cast<TunePlayer*>(self)->MixInto(stream, len); }
+
+    void MixInto(Uint8* stream, int len) {
+        if (!playing_.load(std::memory_order_relaxed) || !tune_ || len <= 0) return;
+        const uint64_t end = tune_->End();
+        if (frame_ >= end) {
+            playing_.store(false, std::memory_order_relaxed);
+            return;
+        }
+        // Only what has been rendered; the rest of this block stays silent
+        // and the tune goes on from there next time.
+        const uint64_t wanted = static_cast<uint64_t>(len) / kBytesPerFrame;
+        const uint64_t frames = std::min({wanted, end - frame_, tune_->Rendered() - frame_});
+        if (frames > 0) {
+            SDL_MixAudioFormat(stream, reinterpret_cast<const Uint8*>(tune_->Frame(frame_)), AUDIO_S16SYS,
+                               static_cast<Uint32>(frames * kBytesPerFrame), volume_.load(std::memory_order_relaxed));
+            frame_ += frames;
+            played_.store(frame_, std::memory_order_relaxed);
+        }
+    }
+
+    static constexpr uint64_t kBytesPerFrame = 2 * sizeof(int16_t);
+
+    std::shared_ptr<const RenderedTune> tune_;  // changed only while out of the mixer
+    uint64_t frame_ = 0;                         // the audio thread's while in the mixer
+    std::atomic<uint64_t> played_{0};
+    std::atomic<bool> playing_{false};
+    std::atomic<int> volume_{MIX_MAX_VOLUME};
+};
+
+// ---------------------------------------------------------------------------
+// The engine on SDL2_mixer and FluidSynth.
 
 class SdlSegment final : public MusicSegment {
 public:
-    SdlSegment(std::shared_ptr<AudioOutput> output, std::vector<uint8_t> bytes)
-        : output_(std::move(output)), bytes_(std::move(bytes)),
-          seconds_(MidiFileSeconds(bytes_.data(), bytes_.size())) {}
+    SdlSegment(std::shared_ptr<AudioOutput> output, std::shared_ptr<RenderedTune> tune)
+        : output_(std::move(output)), tune_(std::move(tune)) {}
 
-    bool Load() {
-        music_ = LoadMidi(bytes_);
-        return music_ != nullptr;
-    }
+    bool SetStandardMidiFile() override { return tune_ != nullptr; }
 
-    bool SetStandardMidiFile() override { return music_ != nullptr; }
-
-    // The tune ready to play from its first tick. The synthesiser's player
-    // resumes where it stopped, so a tune that has played once is made anew
-    // from its bytes; the new one is made before the old one goes, so the
-    // instruments already in memory are shared.
-    Mix_Music* FromTheBeginning() {
-        if (played_) {
-            MusicPtr fresh = LoadMidi(bytes_);
-            if (!fresh) return nullptr;
-            music_ = std::move(fresh);
-            played_ = false;
-        }
-        return music_.get();
-    }
-    void MarkPlayed() { played_ = true; }
-
+    const std::shared_ptr<RenderedTune>& tune() const { return tune_; }
     uint64_t id() const { return id_; }
-    const std::optional<double>& seconds() const { return seconds_; }
 
 private:
-    std::shared_ptr<AudioOutput> output_;  // outlives the mixer objects below
-    std::vector<uint8_t> bytes_;
-    std::optional<double> seconds_;
-    MusicPtr music_;  // freeing it stops it when it plays
-    bool played_ = false;
+    std::shared_ptr<AudioOutput> output_;  // outlives the tune's plays
+    std::shared_ptr<RenderedTune> tune_;
     uint64_t id_ = NextSerial();
 };
 
@@ -198,9 +364,7 @@ private:
 
 class SdlPerformance final : public MusicPerformance {
 public:
-    ~SdlPerformance() override {
-        if (Ready()) Mix_HaltMusic();
-    }
+    ~SdlPerformance() override { player_.Release(); }
 
     bool Init() override {
         if (closed_) return false;
@@ -213,36 +377,28 @@ public:
         return Ready() && port == -1 && channelGroups > 0;
     }
     bool SetMasterAutoDownload(bool) override {
-        return Ready();  // the synthesiser holds the whole soundfont anyway
+        return Ready();  // the synthesiser loads the instruments the tune asks for
     }
     bool SetMasterVolume(int32_t hundredthsDb) override {
         if (!Ready()) return false;
-        Mix_VolumeMusic(MixerVolumeFor(hundredthsDb));
+        player_.SetVolume(MixerVolumeFor(hundredthsDb));
         return true;
     }
 
     std::unique_ptr<MusicSegmentState> PlaySegment(MusicSegment& segment, int32_t /*flags*/,
                                                    int64_t /*startTime*/) override {
         auto* tune = dynamic_cast<SdlSegment*>(&segment);
-        if (!Ready() || tune == nullptr) return nullptr;
-        Mix_Music* music = tune->FromTheBeginning();
-        if (music == nullptr) return nullptr;
-        // 0: play once and stop.
-        if (Mix_PlayMusic(music, 0) != 0) return nullptr;
-        tune->MarkPlayed();
+        if (!Ready() || tune == nullptr || !tune->tune() || tune->tune()->FailedWhole()) return nullptr;
+        player_.Play(tune->tune());
         segment_ = tune->id();
         serial_ = NextSerial();
-        startFrame_ = output_->FramesMixed();
-        lengthFrames_.reset();
-        if (tune->seconds()) {
-            lengthFrames_ = static_cast<uint64_t>(std::llround(*tune->seconds() * output_->Frequency()));
-        }
+        lengthFrames_ = tune->tune()->LengthFrames();
         return std::make_unique<SdlSegmentState>(serial_);
     }
 
     bool Stop(MusicSegment* segment, MusicSegmentState* state, int64_t /*endTime*/, int32_t /*flags*/) override {
         if (!Ready()) return false;
-        if (Current(segment, state)) Mix_HaltMusic();
+        if (Current(segment, state)) player_.Halt();
         return true;
     }
 
@@ -250,16 +406,14 @@ public:
         if (!Ready()) return std::nullopt;
         if (segment != nullptr && dynamic_cast<SdlSegment*>(segment) == nullptr) return std::nullopt;
         if (state != nullptr && dynamic_cast<SdlSegmentState*>(state) == nullptr) return std::nullopt;
-        if (!Current(segment, state) || Mix_PlayingMusic() == 0) return false;
-        // The synthesiser lets the last notes ring out and keeps its player
-        // going for a while after the end of the tune; the tune itself has
+        if (!Current(segment, state) || !player_.Sounding()) return false;
+        // The last notes ring out after the tune's end; the tune itself has
         // ended once its length has been played.
-        if (lengthFrames_ && output_->FramesMixed() - startFrame_ >= *lengthFrames_) return false;
-        return true;
+        return player_.Played() < lengthFrames_;
     }
 
     bool CloseDown() override {
-        if (Ready()) Mix_HaltMusic();
+        if (Ready()) player_.Release();
         output_.reset();
         closed_ = true;
         return true;
@@ -283,18 +437,18 @@ private:
     }
 
     std::shared_ptr<AudioOutput> output_;
+    TunePlayer player_;  // after output_: it goes first, while the mixer is open
     bool closed_ = false;
     uint64_t segment_ = 0;  // the segment of the latest play
     uint64_t serial_ = 0;   // the latest play
-    uint64_t startFrame_ = 0;
-    std::optional<uint64_t> lengthFrames_;
+    uint64_t lengthFrames_ = 0;
 };
 
 class SdlLoader final : public MusicLoader {
 public:
     std::unique_ptr<MusicSegment> LoadSegment(const std::string& path) override {
         auto output = SharedAudioOutput();
-        if (!output->IsOpen()) return nullptr;
+        if (!output->IsOpen() || output->Format() != AUDIO_S16SYS || output->Channels() != 2) return nullptr;
         std::ifstream file(path, std::ios::binary | std::ios::ate);
         if (!file) return nullptr;
         const std::streamoff size = file.tellg();
@@ -303,11 +457,15 @@ public:
         file.seekg(0);
         if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
         // The synthesiser takes any bytes and finds out only when it plays
-        // them; a tune must be a well-formed standard MIDI file.
-        if (!MidiFileSeconds(bytes.data(), bytes.size())) return nullptr;
-        auto segment = std::make_unique<SdlSegment>(std::move(output), std::move(bytes));
-        if (!segment->Load()) return nullptr;
-        return segment;
+        // them; a tune must be a well-formed standard MIDI file, and there
+        // must be a soundfont to play it with.
+        const std::optional<double> seconds = MidiFileSeconds(bytes.data(), bytes.size());
+        if (!seconds || *seconds > kMaxTuneSeconds) return nullptr;
+        const std::string soundFont = SoundFontPath();
+        if (fluid_is_soundfont(soundFont.c_str()) == 0) return nullptr;
+        auto tune = std::make_shared<RenderedTune>(std::move(bytes), *seconds, output->Frequency(), soundFont);
+        if (!tune->Start()) return nullptr;
+        return std::make_unique<SdlSegment>(std::move(output), std::move(tune));
     }
 };
 

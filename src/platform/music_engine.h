@@ -1,8 +1,9 @@
 // The music engine: a performance that plays segments, a loader that makes a
 // segment of a standard MIDI file, and the state of one play of a segment,
-// with the operations the game's music uses. The engine behind them is
-// SDL2_mixer with FluidSynth and the General MIDI soundfont (see
-// SoundFontPath); the interfaces let tests put a fake in its place.
+// with the operations the game's music uses. Behind them, FluidSynth renders
+// a loaded tune once, with the General MIDI soundfont (see SoundFontPath),
+// into memory on a thread of its own, and SDL2_mixer plays it from there as
+// its music; the interfaces let tests put a fake in its place.
 //
 // Every operation reports failure in its result and never throws.
 #pragma once
@@ -56,7 +57,8 @@ class MusicLoader {
 public:
     virtual ~MusicLoader() = default;
     // Reads the whole file into memory and makes a segment of it; the file is
-    // not needed afterwards. Nothing on failure.
+    // not needed afterwards. Nothing on failure: no sound output, no
+    // well-formed standard MIDI file, no soundfont.
     virtual std::unique_ptr<MusicSegment> LoadSegment(const std::string& path) = 0;
 };
 
@@ -68,7 +70,7 @@ public:
     virtual std::unique_ptr<MusicLoader> DirectMusicLoaderCreate() = 0;
 };
 
-// The engine on SDL2_mixer; never null.
+// The engine on SDL2_mixer and FluidSynth; never null.
 std::unique_ptr<MusicEngine> MakeMusicEngine();
 
 // The mixer's music volume (0..128) for a master volume in hundredths of a

@@ -33,13 +33,10 @@ std::string SoundFontPath() {
 AudioOutput::AudioOutput(Key) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     sdlAudio_ = true;
-    // MIDI goes through FluidSynth, which finds its instruments in the
-    // soundfont; it checks the soundfont when the mixer opens, so the path is
-    // set first. Sound effects work without either.
-    mixInit_ = (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
-    Mix_SetSoundFonts(SoundFontPath().c_str());
-    // No changes allowed: the mixer works in exactly this format, and SDL
-    // converts for the device when it has to.
+    // The mixer decodes nothing but WAV images (the music engine renders the
+    // tune itself), so none of its decoders is set up. No changes allowed:
+    // the mixer works in exactly this format, and SDL converts for the
+    // device when it has to.
     if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kChannels, kChunkFrames, nullptr, 0) != 0) return;
     open_ = true;
     int frequency = 0;
@@ -57,11 +54,11 @@ AudioOutput::AudioOutput(Key) {
 AudioOutput::~AudioOutput() {
     if (open_) {
         Mix_SetPostMix(nullptr, nullptr);
+        Mix_HookMusic(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         Mix_CloseAudio();
     }
-    if (mixInit_) Mix_Quit();
     if (sdlAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -57,7 +57,6 @@ private:
     static void CountFrames(void* self, uint8_t* stream, int len);
 
     bool sdlAudio_ = false;
-    bool mixInit_ = false;
     bool open_ = false;
     int frequency_ = 0;
     uint16_t format_ = 0;

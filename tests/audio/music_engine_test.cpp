@@ -118,10 +118,7 @@ TEST_F(SdlMusicEngineTest, PlaysATuneHeldInMemory) {
     ASSERT_TRUE(perf->Init());
     EXPECT_TRUE(perf->SetPort(-1, 80));
     EXPECT_TRUE(perf->SetMasterAutoDownload(true));
-    EXPECT_TRUE(perf->SetMasterVolume(-3000));
-    EXPECT_EQ(Mix_VolumeMusic(-1), 4);
-    EXPECT_TRUE(perf->SetMasterVolume(360));
-    EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+    EXPECT_TRUE(perf->SetMasterVolume(360));  // what it does to the sound: TheMasterVolumeScalesWhatIsHeard
 
     const std::string path = TuneFile(MakeTune(2000));
     auto segment = engine->DirectMusicLoaderCreate()->LoadSegment(path);
@@ -189,6 +186,51 @@ TEST_F(SdlMusicEngineTest, TheSoundFontComesFromTheEnvironment) {
     auto perf = engine->DirectMusicPerformanceCreate();
     ASSERT_TRUE(perf->Init());  // effects would play; MIDI has no instruments
     EXPECT_EQ(engine->DirectMusicLoaderCreate()->LoadSegment(path), nullptr);
+}
+
+TEST_F(SdlMusicEngineTest, ADamagedSoundFontLeavesTheMusicSilent) {
+    // It looks like a soundfont from its first bytes and is none.
+    Bytes damaged = {'R', 'I', 'F', 'F', 0x20, 0, 0, 0, 's', 'f', 'b', 'k'};
+    damaged.resize(44, 0xEE);
+    ScopedEnv soundfont("VORLA_SOUNDFONT", TuneFile(damaged, "damaged.sf2"));
+    auto perf = engine->DirectMusicPerformanceCreate();
+    ASSERT_TRUE(perf->Init());
+    auto segment = engine->DirectMusicLoaderCreate()->LoadSegment(TuneFile(MakeTune(2000)));
+    ASSERT_NE(segment, nullptr);  // the synthesiser finds out only when it renders
+    auto state = perf->PlaySegment(*segment, 0, 0);
+    // The play ends at once, and a new one is refused once the render has
+    // given up, so the timer stops asking.
+    ASSERT_TRUE(WaitFor([&] { return perf->PlaySegment(*segment, 0, 0) == nullptr; }, 20000));
+    EXPECT_TRUE(WaitFor([&] { return perf->IsPlaying(segment.get(), nullptr) == false; }, 20000));
+}
+
+// The threads of this process.
+int Threads() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+TEST_F(SdlMusicEngineTest, TheTuneIsRenderedOnOneThreadThatEnds) {
+    auto perf = engine->DirectMusicPerformanceCreate();
+    ASSERT_TRUE(perf->Init());
+    const int before = Threads();
+    auto segment = engine->DirectMusicLoaderCreate()->LoadSegment(TuneFile(MakeTune(2000)));
+    ASSERT_NE(segment, nullptr);
+    // No pool of the synthesiser's own (its parallel soundfont loader makes
+    // one thread a core, and they stay); the render thread goes when done.
+    int most = 0;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const int now = Threads();
+            most = std::max(most, now);
+            return now == before;
+        },
+        20000));
+    EXPECT_LE(most, before + 1);
+    auto state = perf->PlaySegment(*segment, 0, 0);
+    EXPECT_NE(state, nullptr);
+    EXPECT_EQ(perf->IsPlaying(segment.get(), state.get()), true);
 }
 
 // What the output played, through SDL's disk driver: 16-bit stereo frames.
@@ -264,6 +306,34 @@ TEST_F(RecordedMusicTest, SwitchingOnAgainStartsFromTheFirstNote) {
     EXPECT_LE(onsets[1] - onsets[0], 160u);
 }
 
+TEST_F(RecordedMusicTest, TheMasterVolumeScalesWhatIsHeard) {
+    // One long note, its first half second played at -30 dB and then at the
+    // game's 3.6 dB (full volume).
+    const std::string path = TuneFile(MakeTune(1000));
+    const Recording rec = Record([&] {
+        auto perf = engine->DirectMusicPerformanceCreate();
+        ASSERT_TRUE(perf->Init());
+        const auto output = platform::SharedAudioOutput();
+        auto segment = engine->DirectMusicLoaderCreate()->LoadSegment(path);
+        ASSERT_NE(segment, nullptr);
+        for (int32_t volume : {-3000, 360}) {
+            ASSERT_TRUE(perf->SetMasterVolume(volume));
+            auto state = perf->PlaySegment(*segment, 0, 0);
+            ASSERT_NE(state, nullptr);
+            ASSERT_TRUE(WaitPlayed(*output, 0.5));
+            perf->Stop(segment.get(), state.get(), 0, 0);
+        }
+    });
+    const auto peaks = rec.Peaks();
+    const auto onsets = rec.Onsets();
+    ASSERT_EQ(onsets.size(), 1u) << "only the loud play passes the onset level";
+    const int quiet = *std::max_element(peaks.begin(), peaks.begin() + static_cast<long>(onsets[0]));
+    const int loud = *std::max_element(peaks.begin() + static_cast<long>(onsets[0]), peaks.end());
+    ASSERT_GT(loud, 3000);
+    // The mixer's scale: 4 of 128 for -30 dB.
+    EXPECT_NEAR(static_cast<double>(quiet) / loud, 4.0 / 128, 0.004);
+}
+
 // The music object on the real engine, with a look at its performance.
 
 class MusicOnTheEngineTest : public SdlMusicEngineTest {
@@ -281,7 +351,6 @@ TEST_F(MusicOnTheEngineTest, TheTickPlaysAnEndedTuneAgain) {
     std::filesystem::remove(path);
     EXPECT_TRUE(messages.empty());
     ASSERT_NE(perf, nullptr);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 128);  // master volume 360
 
     music.PlayMusic();
     EXPECT_EQ(perf->IsPlaying(nullptr, nullptr), true);
