@@ -1,5 +1,6 @@
 // Vorla 2: the program. One state, one main window, one copy running.
 #include <QApplication>
+#include <QThreadPool>
 #include <cstdlib>
 
 #include "audio/bas_wave.h"
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vorla");
     vorla::platform::SetUpApplication();
+    // Qt fills large areas (the window's background picture) on its thread
+    // pool, one thread a core; they wait 30 s for more work by default. The
+    // game fills such areas rarely: let them go after a second.
+    QThreadPool::globalInstance()->setExpiryTimeout(1000);
 
     vorla::GameState state;
     vorla::platform::SteadyTicks ticks;
