@@ -301,8 +301,9 @@ TEST_F(RecordedMusicTest, SwitchingOnAgainStartsFromTheFirstNote) {
     });
     const auto onsets = rec.Onsets();
     ASSERT_EQ(onsets.size(), 2u) << "the note sounds once for each start";
-    // 0.6 s apart, and a little more while the tune is made ready again.
-    EXPECT_GE(onsets[1] - onsets[0], 55u);
+    // 0.6 s apart; a little less when the first play waited for the render
+    // to reach its first note, which the second one no longer does.
+    EXPECT_GE(onsets[1] - onsets[0], 45u);
     EXPECT_LE(onsets[1] - onsets[0], 160u);
 }
 
