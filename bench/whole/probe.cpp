@@ -4,7 +4,8 @@
 // started, and its processor time while it sits idle. Optionally switches the
 // game's music off through its menu first, or plays the game (a level game
 // started from the menu, clicks on the board, Return for the message boxes)
-// and reads its resident memory at the end. Prints one line of key=value.
+// and reads its resident memory and the processor time it took at the end.
+// Prints one line of key=value.
 //
 //   bench_probe [--first-ms N] [--settle-ms N] [--idle-ms N] [--music-off]
 //               [--play-ms N] -- program [args...]
@@ -237,10 +238,14 @@ int main(int argc, char** argv) {
     sleepUntil(idleFrom + o.idleMs);
     const uint64_t idleEnd = cpu.Sample();
     const double idlePct = 100.0 * static_cast<double>(idleEnd - idleStart) / 1e6 / o.idleMs;
+    const double runMs = since();
+    const double cpuRunMs = static_cast<double>(idleEnd) / 1e6;
 
     long playRss = -1;
+    double playCpuMs = -1;
     if (o.playMs > 0 && mapped != 0) {
         const double playFrom = since();
+        const uint64_t playStart = cpu.Sample();
         Click(w.x + 30, menuY);  // 遊戲選擇
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         Key("Down");
@@ -255,13 +260,16 @@ int main(int argc, char** argv) {
             sleepUntil(since() + 250);
         }
         playRss = RssKb(pid);
+        playCpuMs = static_cast<double>(cpu.Sample() - playStart) / 1e6;
     }
 
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    std::printf("map_ms=%.1f cpu_first_ms=%.1f threads=%d rss_kb=%ld idle_pct=%.3f play_rss_kb=%ld\n", mapMs,
-                cpuFirstMs, threads, rss, idlePct, playRss);
+    std::printf(
+        "map_ms=%.1f cpu_first_ms=%.1f threads=%d rss_kb=%ld idle_pct=%.3f run_ms=%.0f cpu_run_ms=%.1f "
+        "play_rss_kb=%ld play_cpu_ms=%.1f\n",
+        mapMs, cpuFirstMs, threads, rss, idlePct, runMs, cpuRunMs, playRss, playCpuMs);
     xcb_disconnect(conn);
     return mapMs < 0 ? 1 : 0;
 }
