@@ -20,9 +20,9 @@
 # xdotool. Music off: switched off from the sound menu, as a player does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool is needed (see tools/deps.sh)" >&2; exit 1; }
-done
+source tools/deps.sh
+vorla_install_deps
+vorla_install_deps "${VORLA_BENCH_PACKAGES[@]}"
 build=${VORLA_BENCH_BUILD:-build}
 cmake -S . -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target vorla2 bench_floor bench_probe >/dev/null

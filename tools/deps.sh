@@ -15,6 +15,9 @@ VORLA_PACKAGES=(
 # and xrdb.
 VORLA_DESKTOP_PACKAGES=(xvfb openbox x11-utils x11-xserver-utils)
 
+# What bench/sound_cost.sh needs besides: an X server and xdotool.
+VORLA_BENCH_PACKAGES=(xvfb xdotool)
+
 # Installs the packages given, or VORLA_PACKAGES.
 vorla_install_deps() {
   local missing=()
