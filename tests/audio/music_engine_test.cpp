@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "audio/music.h"
 #include "audio_support.h"
@@ -204,30 +205,32 @@ TEST_F(SdlMusicEngineTest, ADamagedSoundFontLeavesTheMusicSilent) {
     EXPECT_TRUE(WaitFor([&] { return perf->IsPlaying(segment.get(), nullptr) == false; }, 20000));
 }
 
-// The threads of this process.
-int Threads() {
-    int n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
-    return n;
+// The threads of this process, by id.
+std::set<std::string> Threads() {
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(entry.path().filename().string());
+    return ids;
 }
 
 TEST_F(SdlMusicEngineTest, TheTuneIsRenderedOnOneThreadThatEnds) {
     auto perf = engine->DirectMusicPerformanceCreate();
     ASSERT_TRUE(perf->Init());
-    const int before = Threads();
+    const std::set<std::string> before = Threads();
     auto segment = engine->DirectMusicLoaderCreate()->LoadSegment(TuneFile(MakeTune(2000)));
     ASSERT_NE(segment, nullptr);
     // No pool of the synthesiser's own (its parallel soundfont loader makes
     // one thread a core, and they stay); the render thread goes when done.
-    int most = 0;
+    size_t most = 0;
     EXPECT_TRUE(WaitFor(
         [&] {
-            const int now = Threads();
-            most = std::max(most, now);
-            return now == before;
+            size_t added = 0;
+            for (const auto& id : Threads()) added += before.count(id) == 0 ? 1 : 0;
+            most = std::max(most, added);
+            return added == 0;
         },
         20000));
-    EXPECT_LE(most, before + 1);
+    EXPECT_LE(most, 1u);
     auto state = perf->PlaySegment(*segment, 0, 0);
     EXPECT_NE(state, nullptr);
     EXPECT_EQ(perf->IsPlaying(segment.get(), state.get()), true);
