@@ -11,6 +11,10 @@
 #
 #   VORLA_GAME=path     the game to measure (default build/vorla2)
 #   ROUNDS=5            rounds of floor, game with music, game with music off
+#   SETTLE_SECONDS=5    from exec to the reading of threads and memory and the
+#                       start of the idle measurement: after the start-up and
+#                       the tune's one-time render (the processor time of the
+#                       first seconds shows what the render costs)
 #   IDLE_SECONDS=10     length of each idle measurement
 #   PLAY_SECONDS=120    length of the play before the last memory reading;
 #   PLAYS=3             plays, at the same time, each on its own X server
@@ -31,6 +35,7 @@ floor=$(realpath "$build/bench/whole/bench_floor")
 probe=$(realpath "$build/bench/whole/bench_probe")
 picture=$(realpath assets/main.png)
 rounds=${ROUNDS:-5}
+settle_ms=$(( ${SETTLE_SECONDS:-5} * 1000 ))
 idle_ms=$(( ${IDLE_SECONDS:-10} * 1000 ))
 play_ms=$(( ${PLAY_SECONDS:-120} * 1000 ))
 plays=${PLAYS:-3}
@@ -67,7 +72,7 @@ run() {
   chmod 700 "$home/xdg"
   DISPLAY=$display QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null \
     TMPDIR="$home/tmp" XDG_RUNTIME_DIR="$home/xdg" \
-    "$probe" --idle-ms "$idle_ms" "$@" 2>/dev/null >>"$work/$label" ||
+    "$probe" --settle-ms "$settle_ms" --idle-ms "$idle_ms" "$@" 2>/dev/null >>"$work/$label" ||
     echo "$label: a run failed" >&2
 }
 
@@ -121,9 +126,9 @@ row "processor time, idle, music on" "$(median game idle_pct)" "$(median floor i
 row "processor time, idle, music off" "$(median off idle_pct)" "$(median floor idle_pct)" "%" 1 ""
 row "start-up, exec to mapped window" "$(median game map_ms)" "$(median floor map_ms)" ms 1 "<= 1.5x"
 row "processor time in the first 2 s" "$(median game cpu_first_ms)" "$(median floor cpu_first_ms)" s 0.001 ""
-row "processor time in the first $(( (idle_ms + 3000) / 1000 )) s" "$(median game cpu_run_ms)" "$(median floor cpu_run_ms)" s 0.001 ""
-row "threads after start-up (3 s)" "$(median game threads)" "$(median floor threads)" "" 1 "<= 8"
-row "resident memory after start-up (3 s)" "$(median game rss_kb)" "$(median floor rss_kb)" MB 0.001024 "<= 1.6x"
+row "processor time in the first $(( (idle_ms + settle_ms) / 1000 )) s" "$(median game cpu_run_ms)" "$(median floor cpu_run_ms)" s 0.001 ""
+row "threads after start-up ($((settle_ms / 1000)) s)" "$(median game threads)" "$(median floor threads)" "" 1 "<= 8"
+row "resident memory after start-up ($((settle_ms / 1000)) s)" "$(median game rss_kb)" "$(median floor rss_kb)" MB 0.001024 "<= 1.6x"
 row "processor time in $((play_ms / 1000)) s of play" "$(median play play_cpu_ms)" "" s 0.001 ""
 row "resident memory after $((play_ms / 1000)) s of play" "$(median play play_rss_kb)" "$(median floor rss_kb)" MB 0.001024 ""
 echo "(idle processor time in % of one core; medians of $rounds rounds and of $(wc -l <"$work/play" 2>/dev/null || echo 0) plays;"

@@ -149,9 +149,10 @@ bool ReadTrack(const uint8_t* data, size_t size, uint64_t& endTick, std::vector<
 // start-up is a few tens of milliseconds.
 //
 // The samples are kept as the mixer plays them, 16-bit stereo at its rate:
-// 10.6 MB for the minute of the tune. A compressed copy would take a tenth of
-// that, but decoding it as it plays costs about as much processor time again
-// as the whole of the rest of the game while it waits for the player.
+// 10.6 MB for the minute of the tune. Kept compressed with Vorbis the tune
+// took about 1.2 MB, but decoding it as it played (half a second at a time)
+// made what the game costs while it waits for the player 1.7 times as high,
+// and compressing it at start-up took another second of processor time.
 //
 // The synthesiser is set up as the mixer sets it up for MIDI at full music
 // volume (the mixer's rate, a gain of 1.2, FluidSynth's own reverb, chorus,

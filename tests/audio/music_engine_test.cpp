@@ -310,6 +310,35 @@ TEST_F(RecordedMusicTest, SwitchingOnAgainStartsFromTheFirstNote) {
     EXPECT_LE(onsets[1] - onsets[0], 160u);
 }
 
+TEST_F(RecordedMusicTest, TheNotesComeAtTheirTimes) {
+    // Four short notes 0.7 s apart, played while the tune is still being
+    // rendered and copied block by block: no piece of it may be lost or
+    // played twice.
+    std::vector<uint8_t> track = {0x00, 0xC0, 0x00};
+    for (int i = 0; i < 4; ++i) {
+        testing::PutVarLen(track, i == 0 ? 0 : 576);  // 0.6 s of rest at 960 ticks a second
+        track.insert(track.end(), {0x90, 72, 110});
+        testing::PutVarLen(track, 96);  // 0.1 s
+        track.insert(track.end(), {0x80, 72, 0});
+    }
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    const std::string path = TuneFile(MidiFile(0, 480, {track}));
+    const Recording rec = Record([&] {
+        auto perf = engine->DirectMusicPerformanceCreate();
+        ASSERT_TRUE(perf->Init());
+        auto segment = engine->DirectMusicLoaderCreate()->LoadSegment(path);
+        ASSERT_NE(segment, nullptr);
+        auto state = perf->PlaySegment(*segment, 0, 0);
+        ASSERT_TRUE(WaitFor([&] { return perf->IsPlaying(segment.get(), state.get()) == false; }, 20000));
+    });
+    const auto onsets = rec.Onsets();
+    ASSERT_EQ(onsets.size(), 4u);
+    for (size_t i = 1; i < onsets.size(); ++i) {
+        EXPECT_GE(onsets[i] - onsets[i - 1], 69u) << i;
+        EXPECT_LE(onsets[i] - onsets[i - 1], 71u) << i;
+    }
+}
+
 TEST_F(RecordedMusicTest, TheMasterVolumeScalesWhatIsHeard) {
     // One long note, its first half second played at -30 dB and then at the
     // game's 3.6 dB (full volume).
