@@ -50,15 +50,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts an X server of its own on a free display, named in $x_display.
+# Starts an X server of its own on a free display, named in $x_display. A
+# server that loses the race for a display number to another one starting at
+# the same time ends at once; then the next try takes another number.
 start_x() {
-  local fifo="$work/displayfd"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  servers+=($!)
-  local n
-  read -r n <"$fifo"
-  rm -f "$fifo"
+  local fifo="$work/displayfd" n="" try
+  for try in 1 2 3 4 5; do
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    servers+=($!)
+    read -r n <"$fifo" || n=""
+    rm -f "$fifo"
+    [ -n "$n" ] && break
+  done
+  [ -n "$n" ] || { echo "no X server would start" >&2; exit 1; }
   x_display=":$n"
 }
 
