@@ -103,7 +103,11 @@ if ((play_ms > 0 && plays > 0)); then
   players=()
   for ((p = 0; p < plays; ++p)); do
     start_x
-    run "$x_display" play --idle-ms 1000 --play-ms "$play_ms" -- "$game" &
+    # Each from a folder of its own: one copy of the game runs per score
+    # folder, and that is the folder beside the program.
+    copy=$(mktemp -d "$work/program.XXXXXX")
+    cp "$game" "$copy/"
+    run "$x_display" play --idle-ms 1000 --play-ms "$play_ms" -- "$copy/$(basename "$game")" &
     players+=($!)
   done
   wait "${players[@]}"
