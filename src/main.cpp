@@ -31,8 +31,10 @@ int main(int argc, char** argv) {
     vorla::platform::SteadyTicks ticks;
     vorla::platform::QtEventPump pump;
     vorla::platform::TimeSeededRandom random;
-    vorla::Form_Main form(state, ticks, pump);
     vorla::BasWave wave;
+    vorla::Form_Main form(state, ticks, pump,
+                          {.playWave = [&wave](int16_t id, uint32_t flags) { wave.PlayWaveRes(id, flags); },
+                           .random = &random});
     vorla::Music music(vorla::platform::MakeMusicEngine,
                        [](const QString& text) { vorla::platform::MsgBox(text); });
 

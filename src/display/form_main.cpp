@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
+#include <utility>
 
 #include "display/delay.h"
 #include "platform/application.h"
@@ -53,13 +54,14 @@ void PaintText(QLabel* label, const QColor& text, const QColor* back) {
 }  // namespace
 
 Form_Main::Form_Main(GameState& state, platform::TickSource& ticks,
-                     platform::EventPump& pump, QWidget* parent)
+                     platform::EventPump& pump, MainWindowServices services, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                               Qt::MSWindowsFixedSizeDialogHint),
       state_(state),
       ticks_(ticks),
-      pump_(pump) {
+      pump_(pump),
+      services_(std::move(services)) {
     client_ = new QWidget(this);
     client_->setFixedSize(kClientWidth, kClientHeight);
     const QImage background = platform::LoadPicture("main");
@@ -100,7 +102,8 @@ Form_Main::Form_Main(GameState& state, platform::TickSource& ticks,
 }
 
 void Form_Main::InitLayout() {
-    const platform::TwipsPerPixel tpp = TwipsSource ? TwipsSource() : platform::TwipsPerPixel{};
+    const platform::TwipsPerPixel tpp =
+        services_.twipsSource ? services_.twipsSource() : platform::TwipsPerPixel{};
     state_.TppX = tpp.x;
     state_.TppY = tpp.y;
 
@@ -225,7 +228,7 @@ void Form_Main::changeEvent(QEvent* event) {
 
 void Form_Main::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (OnQueryUnload) OnQueryUnload();
+    emit QueryUnload();
 }
 
 }  // namespace vorla

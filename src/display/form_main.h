@@ -17,11 +17,23 @@
 
 namespace vorla {
 
+// What the main window is given by the program when it is made.
+struct MainWindowServices {
+    // Plays sound effect id with flags (nothing plays while it is empty).
+    // Callers test SoundOn first.
+    std::function<void(int16_t id, uint32_t flags)> playWave{};
+    // The random source of the shuffled intro; without one its cells come on
+    // in reading order.
+    RandomSource* random = nullptr;
+    // Where the screen's twips per pixel come from.
+    std::function<platform::TwipsPerPixel()> twipsSource = platform::ScreenTwipsPerPixel;
+};
+
 class Form_Main : public QMainWindow {
     Q_OBJECT
 public:
     Form_Main(GameState& state, platform::TickSource& ticks, platform::EventPump& pump,
-              QWidget* parent = nullptr);
+              MainWindowServices services = {}, QWidget* parent = nullptr);
 
     // The client area below the menu bar: exactly 630 x 530 pixels.
     QWidget* Client() const { return client_; }
@@ -63,17 +75,6 @@ public:
     void IntroDiagDownRight();
     void IntroDiagDownLeft();
 
-    // Plays sound effect id with flags; set by the program (nothing plays
-    // while it is empty). Callers test SoundOn first.
-    std::function<void(int16_t id, uint32_t flags)> PlayWave;
-    // The random source of the shuffled intro.
-    RandomSource* Random = nullptr;
-
-    // Where the screen's twips per pixel come from (the screen by default).
-    std::function<platform::TwipsPerPixel()> TwipsSource = platform::ScreenTwipsPerPixel;
-    // Called when the window is asked to close; closing is never refused.
-    std::function<void()> OnQueryUnload;
-
     // Controls.
     platform::PictureBox* Pic_Show = nullptr;    // the visible board, takes clicks
     platform::PictureBox* Pic_Buffer = nullptr;  // off-screen board; its picture the background
@@ -83,6 +84,11 @@ public:
     std::array<QLabel*, 4> Lab_Show{};  // level, score, removable groups, balls left
     QLabel* Lab_Info = nullptr;         // the level's target or the free-mode type
 
+signals:
+    // The window is asked to close (its close box, or close()); closing is
+    // never refused.
+    void QueryUnload();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -91,6 +97,7 @@ private:
     GameState& state_;
     platform::TickSource& ticks_;
     platform::EventPump& pump_;
+    const MainWindowServices services_;
     QWidget* client_ = nullptr;
 };
 

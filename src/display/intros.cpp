@@ -7,7 +7,7 @@
 
 namespace vorla {
 
-void Form_Main::PlayIntro(int16_t index) { PlayIntroPlan(MakeIntroPlan(index, state_, Random)); }
+void Form_Main::PlayIntro(int16_t index) { PlayIntroPlan(MakeIntroPlan(index, state_, services_.random)); }
 
 void Form_Main::PlayIntroPlan(const IntroPlan& plan) {
     if (plan.clearFirst) ClearUsedArea(state_);
@@ -15,7 +15,8 @@ void Form_Main::PlayIntroPlan(const IntroPlan& plan) {
         TurnOn(state_, frame);
         // SoundOn is read at every sound frame, so switching sound effects
         // off or on during an intro counts from its next sound frame.
-        if (frame.sound && state_.SoundOn && PlayWave) PlayWave(SoundGrow, SND_ASYNC);
+        if (frame.sound && state_.SoundOn && services_.playWave)
+            services_.playWave(SoundGrow, SND_ASYNC);
         DrawBoard();
         Delay(kIntroFrameMs);
     }

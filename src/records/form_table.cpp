@@ -246,10 +246,4 @@ void ShowScoreTable(GameState& state, ScoreTableMemory& memory, const QIcon& ico
     form.exec();
 }
 
-void ShowScoreTable(GameState& state, const QIcon& icon, QWidget* parent) {
-    // The window's own variables, kept from one showing to the next.
-    static ScoreTableMemory memory;
-    ShowScoreTable(state, memory, icon, parent);
-}
-
 }  // namespace vorla

@@ -96,9 +96,8 @@ private:
 };
 
 // Shows the score table window modally in the mode NewRecord and TableKind
-// say, and returns when it has closed. The window's memory lives for the run.
-void ShowScoreTable(GameState& state, const QIcon& icon, QWidget* parent = nullptr);
-// The same with the caller's memory (tests start from a fresh one).
+// say, and returns when it has closed. `memory` is the window's memory for
+// the run, which the program keeps.
 void ShowScoreTable(GameState& state, ScoreTableMemory& memory, const QIcon& icon,
                     QWidget* parent = nullptr);
 

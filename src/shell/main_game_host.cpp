@@ -7,8 +7,13 @@
 namespace vorla {
 
 MainGameHost::MainGameHost(GameState& state, Form_Main& form, const MainMenus& menus,
-                           BasWave& wave, RandomSource& random)
-    : state_(state), form_(form), menus_(menus), wave_(wave), random_(random) {}
+                           BasWave& wave, RandomSource& random, ScoreTableMemory& tableMemory)
+    : state_(state),
+      form_(form),
+      menus_(menus),
+      wave_(wave),
+      random_(random),
+      tableMemory_(tableMemory) {}
 
 void MainGameHost::DrawBoard() { form_.DrawBoard(); }
 void MainGameHost::Delay(int16_t ms) { form_.Delay(ms); }
@@ -47,6 +52,8 @@ void MainGameHost::MsgBox(const std::string& text, int style, const std::string&
 
 void MainGameHost::ShowAlert() { vorla::ShowAlert(state_, random_, form_.windowIcon(), &form_); }
 
-void MainGameHost::ShowScoreTable() { vorla::ShowScoreTable(state_, form_.windowIcon(), &form_); }
+void MainGameHost::ShowScoreTable() {
+    vorla::ShowScoreTable(state_, tableMemory_, form_.windowIcon(), &form_);
+}
 
 }  // namespace vorla

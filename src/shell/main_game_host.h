@@ -4,6 +4,7 @@
 
 #include "audio/bas_wave.h"
 #include "display/form_main.h"
+#include "records/form_table.h"
 #include "rules/game_host.h"
 #include "shared/game_state.h"
 #include "shared/random.h"
@@ -14,7 +15,7 @@ namespace vorla {
 class MainGameHost final : public GameHost {
 public:
     MainGameHost(GameState& state, Form_Main& form, const MainMenus& menus, BasWave& wave,
-                 RandomSource& random);
+                 RandomSource& random, ScoreTableMemory& tableMemory);
 
     void DrawBoard() override;
     void Delay(int16_t ms) override;
@@ -39,6 +40,7 @@ private:
     const MainMenus& menus_;
     BasWave& wave_;
     RandomSource& random_;
+    ScoreTableMemory& tableMemory_;
 };
 
 }  // namespace vorla

@@ -77,7 +77,7 @@ void MainShell::Mem_Rl_Click() {
     CreateOrLoadRecordFile();
     state_.NewRecord = false;
     state_.TableKind = 1;
-    ShowScoreTable(state_, form_.windowIcon(), &form_);
+    ShowScoreTable(state_, tableMemory_, form_.windowIcon(), &form_);
     state_.RecordFile = recordFile;
     state_.Record = record;
 }

@@ -19,20 +19,20 @@ MainShell::MainShell(GameState& state, Form_Main& form, BasWave& wave, Music& mu
       music_(music),
       random_(random),
       env_(std::move(env)),
-      host_(state_, form_, Menus, wave_, random_) {
-    form_.OnQueryUnload = [this] { Form_QueryUnload(); };
-    form_.PlayWave = [this](int16_t id, uint32_t flags) { wave_.PlayWaveRes(id, flags); };
-    form_.Random = &random_;
-
-    QObject::connect(Menus.Mem_FreeGame, &QAction::triggered, &form_, [this] { Mem_FreeGame_Click(); });
-    QObject::connect(Menus.Mem_LevelGame, &QAction::triggered, &form_, [this] { Mem_LevelGame_Click(); });
-    QObject::connect(Menus.Mem_Exit, &QAction::triggered, &form_, [this] { Mem_Exit_Click(); });
-    QObject::connect(Menus.Mem_Music, &QAction::triggered, &form_, [this] { Mem_Music_Click(); });
-    QObject::connect(Menus.Mem_Sound, &QAction::triggered, &form_, [this] { Mem_Sound_Click(); });
-    QObject::connect(Menus.Mem_Rf, &QAction::triggered, &form_, [this] { Mem_Rf_Click(); });
-    QObject::connect(Menus.Mem_Rl, &QAction::triggered, &form_, [this] { Mem_Rl_Click(); });
-    QObject::connect(Menus.Mem_About, &QAction::triggered, &form_, [this] { Mem_About_Click(); });
-    QObject::connect(form_.Pic_Show, &platform::PictureBox::mouseDown, &form_,
+      host_(state_, form_, Menus, wave_, random_, tableMemory_) {
+    QObject::connect(&form_, &Form_Main::QueryUnload, &connections_, [this] { Form_QueryUnload(); });
+    const auto onTrigger = [this](QAction* item, void (MainShell::*handler)()) {
+        QObject::connect(item, &QAction::triggered, &connections_, [this, handler] { (this->*handler)(); });
+    };
+    onTrigger(Menus.Mem_FreeGame, &MainShell::Mem_FreeGame_Click);
+    onTrigger(Menus.Mem_LevelGame, &MainShell::Mem_LevelGame_Click);
+    onTrigger(Menus.Mem_Exit, &MainShell::Mem_Exit_Click);
+    onTrigger(Menus.Mem_Music, &MainShell::Mem_Music_Click);
+    onTrigger(Menus.Mem_Sound, &MainShell::Mem_Sound_Click);
+    onTrigger(Menus.Mem_Rf, &MainShell::Mem_Rf_Click);
+    onTrigger(Menus.Mem_Rl, &MainShell::Mem_Rl_Click);
+    onTrigger(Menus.Mem_About, &MainShell::Mem_About_Click);
+    QObject::connect(form_.Pic_Show, &platform::PictureBox::mouseDown, &connections_,
                      [this](int button, int shift, float x, float y) {
                          Pic_Show_MouseDown(button, shift, x, y);
                      });

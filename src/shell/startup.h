@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <QObject>
+
 #include "audio/bas_wave.h"
 #include "audio/music.h"
 #include "display/form_main.h"
@@ -16,6 +18,7 @@
 #include "shared/game_state.h"
 #include "shared/random.h"
 #include "shell/main_game_host.h"
+#include "records/form_table.h"
 #include "shell/menus.h"
 
 namespace vorla {
@@ -75,8 +78,15 @@ private:
     Music& music_;
     RandomSource& random_;
     ShellEnvironment env_;
+    // The score table window's memory, kept from one showing to the next
+    // for the whole run.
+    ScoreTableMemory tableMemory_;
     MainGameHost host_;
     std::unique_ptr<platform::SingleInstance> instance_;
+    // The context of the connections to the window's menus, board and close
+    // box: it goes first when the shell goes, and takes them with it, so no
+    // handler of a shell that is gone can run.
+    QObject connections_;
 };
 
 }  // namespace vorla

@@ -10,6 +10,7 @@
 #include "display/form_main.h"
 #include "shared/game_state.h"
 #include "support/fake_pump.h"
+#include "support/twips.h"
 
 namespace vorla::test {
 
@@ -51,12 +52,11 @@ struct DisplayFixture {
     GameState state;
     platform::ManualTicks ticks{1000};
     FakePump pump{ticks};
-    Form_Main form{state, ticks, pump};
+    Form_Main form{state, ticks, pump, {.twipsSource = At96Dpi}};
     QImage sheet = MakeSheet();
     QImage background = MakeBackground();
 
     DisplayFixture() {
-        form.TwipsSource = [] { return platform::TwipsPerPixel{15, 15}; };
         form.InitLayout();
         form.Pic_Ball->setPicture(sheet);
         form.Pic_Buffer->setPicture(background);

@@ -14,6 +14,7 @@
 #include "shared/game_state.h"
 #include "support/fake_pump.h"
 #include "support/intro_cases.h"
+#include "support/twips.h"
 
 namespace vorla::test {
 namespace {
@@ -29,6 +30,14 @@ public:
     size_t drawn = 0;
 };
 
+// Hands every draw on to the source a test has chosen.
+class ChosenRandom final : public RandomSource {
+public:
+    explicit ChosenRandom(RandomSource& first) : source(&first) {}
+    double Next() override { return source->Next(); }
+    RandomSource* source;
+};
+
 struct Sound {
     int frame;  // 1-based frame in which it was played
     int16_t id;
@@ -41,22 +50,24 @@ protected:
     GameState state;
     platform::ManualTicks ticks{5000};
     FakePump pump{ticks};
-    Form_Main form{state, ticks, pump};
     // What each frame drew, noted as its Delay ends (each ball already
     // stepped once): boards[f - 1] after frame f.
     std::vector<BoardGrid> boards;
     std::function<void(int frame)> afterFrame;
     CountingRandom random;
+    ChosenRandom chosen{random};
     std::vector<Sound> sounds;
     BoardGrid dealt{};
+    Form_Main form{state, ticks, pump,
+                   {.playWave =
+                        [this](int16_t id, uint32_t flags) {
+                            sounds.push_back({Frames() + 1, id, flags, StageSum(state.Board)});
+                        },
+                    .random = &chosen,
+                    .twipsSource = At96Dpi}};
 
     IntroTest() {
-        form.TwipsSource = [] { return platform::TwipsPerPixel{15, 15}; };
         form.InitLayout();
-        form.Random = &random;
-        form.PlayWave = [this](int16_t id, uint32_t flags) {
-            sounds.push_back({Frames() + 1, id, flags, StageSum(state.Board)});
-        };
         state.SoundOn = true;
         pump.afterWait = [this] {
             boards.push_back(state.Board);
@@ -274,7 +285,7 @@ TEST_F(IntroTest, ShuffledOrderBringsEveryBallOnOnceWhateverTheValues) {
         SCOPED_TRACE(value);
         Restart();
         ScriptedRandom scripted({value});
-        form.Random = &scripted;
+        chosen.source = &scripted;
         Deal(3, 19, 7);
         form.IntroRandom();
         ASSERT_EQ(Frames(), 25);
@@ -300,6 +311,9 @@ TEST_F(IntroTest, UnshuffledOrderRunsInReadingOrderInRunsOfTheShorterSide) {
     struct Board {
         int32_t maxX, maxY;
     };
+    // A window made without a source shuffles nothing.
+    Form_Main unshuffled{state, ticks, pump, {.twipsSource = At96Dpi}};
+    unshuffled.InitLayout();
     for (const Board b : {Board{3, 19}, Board{7, 4}, Board{19, 3}, Board{5, 5}}) {
         const int cells = (b.maxX + 1) * (b.maxY + 1);
         const int run = std::min(b.maxX, b.maxY) + 1;
@@ -307,9 +321,9 @@ TEST_F(IntroTest, UnshuffledOrderRunsInReadingOrderInRunsOfTheShorterSide) {
             SCOPED_TRACE(testing::Message() << b.maxX << "x" << b.maxY << " source " << withSource);
             Restart();
             ScriptedRandom scripted(SelfSwaps(cells));
-            form.Random = withSource ? &scripted : nullptr;
+            chosen.source = &scripted;
             Deal(b.maxX, b.maxY, 4);
-            form.IntroRandom();
+            (withSource ? form : unshuffled).IntroRandom();
             ASSERT_EQ(Frames(), std::max(b.maxX, b.maxY) + 6);
             const auto first = Appearances();
             for (int x = 0; x <= b.maxX; ++x)
@@ -324,7 +338,7 @@ TEST_F(IntroTest, UnshuffledOrderRunsInReadingOrderInRunsOfTheShorterSide) {
 TEST_F(IntroTest, LastDrawOfTheLastPassSwapsTheLastEntry) {
     // 4 x 20: draw 0 for j = 79 swaps the first and the last cell.
     ScriptedRandom scripted(SelfSwaps(80, {0.0}));
-    form.Random = &scripted;
+    chosen.source = &scripted;
     Deal(3, 19, 4);
     form.IntroRandom();
     EXPECT_EQ(scripted.Drawn(), 44u * 80u);

@@ -19,9 +19,9 @@ TEST_P(LayoutTest, ClientAreaControlsAndFontSizes) {
     GameState state;
     platform::ManualTicks ticks;
     FakePump pump(ticks);
-    Form_Main form(state, ticks, pump);
+    Form_Main form(state, ticks, pump,
+                   {.twipsSource = [&] { return platform::TwipsPerPixel{c.tpp, c.tpp}; }});
     form.menuBar()->addMenu("遊戲選擇");  // the client area lies below the menu bar
-    form.TwipsSource = [&] { return platform::TwipsPerPixel{c.tpp, c.tpp}; };
     form.InitLayout();
     form.show();
 
@@ -68,8 +68,7 @@ TEST(InitLayout, SetsTheStartUpDefaults) {
     state.CellW = 0;
     platform::ManualTicks ticks;
     FakePump pump(ticks);
-    Form_Main form(state, ticks, pump);
-    form.TwipsSource = [] { return platform::TwipsPerPixel{15, 15}; };
+    Form_Main form(state, ticks, pump, {.twipsSource = At96Dpi});
     form.InitLayout();
 
     EXPECT_EQ(state.GameMode, -1);

@@ -38,14 +38,17 @@ struct Game {
     GameState state;
     platform::ManualTicks ticks;
     FakePump pump{ticks};
-    Form_Main form{state, ticks, pump};
-    MainMenus menus = BuildMenuBar(form.menuBar());
     BasWave wave;
     platform::TimeSeededRandom random{42};
-    MainGameHost host{state, form, menus, wave, random};
+    Form_Main form{state, ticks, pump,
+                   {.playWave = [this](int16_t id, uint32_t flags) { wave.PlayWaveRes(id, flags); },
+                    .random = &random,
+                    .twipsSource = At96Dpi}};
+    MainMenus menus = BuildMenuBar(form.menuBar());
+    ScoreTableMemory tableMemory;
+    MainGameHost host{state, form, menus, wave, random, tableMemory};
 
     Game() {
-        form.TwipsSource = [] { return platform::TwipsPerPixel{15, 15}; };
         form.InitLayout();
         form.show();
     }

@@ -97,8 +97,11 @@ struct Tour {
     platform::SteadyTicks ticks;
     platform::QtEventPump pump;
     platform::TimeSeededRandom random{8};
-    Form_Main form{state, ticks, pump};
     BasWave wave;
+    Form_Main form{state, ticks, pump,
+                   {.playWave = [this](int16_t id, uint32_t flags) { wave.PlayWaveRes(id, flags); },
+                    .random = &random}};
+    ScoreTableMemory tableMemory;
     Music music;
     ShellEnvironment env;
     std::unique_ptr<MainShell> shell;
@@ -276,7 +279,7 @@ TEST(DesktopTour, DISABLED_EveryWindowUnderTheWindowManager) {
     t.state.TableKind = 0;
     t.state.Score = 4321;
     t.state.RecordFile = t.tempDir.filePath("tour.HST").toStdString();
-    t.Visit("score-table-insert", [&] { ShowScoreTable(t.state, t.form.windowIcon(), &t.form); },
+    t.Visit("score-table-insert", [&] { ShowScoreTable(t.state, t.tableMemory, t.form.windowIcon(), &t.form); },
             [](QWidget* w) { Tour::PressButton(w, QStringLiteral("確定")); });
 }
 

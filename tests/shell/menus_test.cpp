@@ -380,7 +380,7 @@ TEST_F(MenuTest, ADealHandsWindowEventsOnThroughTheWindowsPumpAfterEachFill) {
 TEST_F(MenuTest, SoundEffectsSwitchedDuringAnIntroCountFromItsNextSoundFrame) {
     std::vector<int> soundFrames;
     int frame = 0;
-    p.form.PlayWave = [&](int16_t id, uint32_t) {
+    p.heard = [&](int16_t id) {
         if (id == 101) soundFrames.push_back(frame + 1);
     };
     p.pump.afterWait = [&] {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "shell/startup.h"
 #include "support/fake_pump.h"
 #include "support/modal_windows.h"
+#include "support/twips.h"
 
 namespace vorla::test {
 
@@ -34,8 +36,10 @@ struct Program {
     GameState state;
     platform::ManualTicks ticks;
     FakePump pump{ticks};
-    Form_Main form{state, ticks, pump};
     BasWave wave;
+    // Hears every sound effect the main window plays, before it plays.
+    std::function<void(int16_t id)> heard;
+    Form_Main form;
     QStringList musicMessages;
     Music music;
     std::vector<int> ended;
@@ -45,14 +49,21 @@ struct Program {
 
     explicit Program(RandomSource& random,
                      Music::EngineFactory engine = platform::MakeMusicEngine)
-        : music(std::move(engine), [this](const QString& text) { musicMessages << text; }) {
+        : form(state, ticks, pump,
+               {.playWave =
+                    [this](int16_t id, uint32_t flags) {
+                        if (heard) heard(id);
+                        wave.PlayWaveRes(id, flags);
+                    },
+                .random = &random,
+                .twipsSource = At96Dpi}),
+          music(std::move(engine), [this](const QString& text) { musicMessages << text; }) {
         pump.handleWindowEvents = true;
         env.programDir = programDir.path().toStdString();
         env.tempPath = tempDir.path().toStdString() + "/";
         static int made = 0;
         env.instanceName = "vorla2-program-" + std::to_string(::getpid()) + "-" + std::to_string(made++);
         env.endProgram = [this](int status) { ended.push_back(status); };
-        form.TwipsSource = [] { return platform::TwipsPerPixel{15, 15}; };
         shell = std::make_unique<MainShell>(state, form, wave, music, random, env);
     }
 

@@ -23,6 +23,7 @@
 #include "platform/random.h"
 #include "shell/startup.h"
 #include "support/scoped_env.h"
+#include "support/twips.h"
 #include "support/wait_for.h"
 
 namespace vorla::test {
@@ -45,11 +46,14 @@ struct ShellFixture {
     GameState state;
     platform::ManualTicks ticks;
     FakePump pump{ticks};
-    Form_Main form{state, ticks, pump};
     BasWave wave;
+    ScriptedRandom random;
+    Form_Main form{state, ticks, pump,
+                   {.playWave = [this](int16_t id, uint32_t flags) { wave.PlayWaveRes(id, flags); },
+                    .random = &random,
+                    .twipsSource = At96Dpi}};
     QStringList messages;
     Music music{platform::MakeMusicEngine, [this](const QString& text) { messages << text; }};
-    ScriptedRandom random;
     int seeded = 0;
     std::vector<int> endedWith;
     ShellEnvironment env;
@@ -60,7 +64,6 @@ struct ShellFixture {
         env.instanceName = UniqueInstanceName();
         env.seedRandom = [this] { ++seeded; };
         env.endProgram = [this](int status) { endedWith.push_back(status); };
-        form.TwipsSource = [] { return platform::TwipsPerPixel{15, 15}; };
     }
     std::string TempFile() const { return env.tempPath + "tempxxxx.mid"; }
     std::string RecordPath() const { return env.programDir + "/RECORD"; }
@@ -211,16 +214,42 @@ TEST(Shutdown, ClosesMusicDeletesTheTuneReleasesPicturesAndEnds) {
     EXPECT_EQ(f.form.Pic_Show->image(), black);
 }
 
+// The menus and the board stay on the window after its shell has gone; none
+// of them, nor the close box, reaches that shell any more.
+TEST(Shutdown, AShellThatIsGoneHearsNeitherItsMenusNorTheBoardNorTheCloseBox) {
+    ShellFixture f;
+    MainMenus menus;
+    {
+        MainShell shell(f.state, f.form, f.wave, f.music, f.random, f.env);
+        ASSERT_TRUE(shell.Form_Load());
+        menus = shell.Menus;
+        f.state.GameMode = 1;
+    }
+    const bool soundOn = f.state.SoundOn;
+    menus.Mem_Sound->trigger();
+    EXPECT_EQ(f.state.SoundOn, soundOn);
+    EXPECT_NE(menus.Mem_Sound->isChecked(), soundOn) << "the item itself still toggles";
+    menus.Mem_LevelGame->trigger();
+    EXPECT_EQ(f.state.Level, 0) << "no level was dealt";
+    emit f.form.Pic_Show->mouseDown(1, 0, 100.0f, 100.0f);
+    EXPECT_EQ(f.state.Busy, 0);
+    menus.Mem_Exit->trigger();
+    f.form.close();
+    EXPECT_TRUE(f.endedWith.empty());
+}
+
 // Closing the window in the middle of a removal's shrink frames ends the
 // program there: none of the animation runs afterwards.
 void CloseDuringAnimation(const std::string& programDir, const std::string& tempPath) {
     GameState state;
     platform::SteadyTicks ticks;
     platform::QtEventPump pump;
-    Form_Main form(state, ticks, pump);
     BasWave wave;
-    Music music;
     platform::TimeSeededRandom random;
+    Form_Main form(state, ticks, pump,
+                   {.playWave = [&wave](int16_t id, uint32_t flags) { wave.PlayWaveRes(id, flags); },
+                    .random = &random});
+    Music music;
     ShellEnvironment env;  // the real end of the program
     env.programDir = programDir;
     env.tempPath = tempPath;
