@@ -110,9 +110,10 @@ void Form_FreeTable::Cmd_Get_Click() {
     const int width = comboWidth_->currentText().toInt();
     const int height = comboHeight_->currentText().toInt();
     const int colours = comboImgNum_->currentText().toInt();
-    const std::string code = TypeCode(width - 1, height - 1, static_cast<int16_t>(colours));
+    const auto imgNum = static_cast<int16_t>(colours);
+    const std::string code = TypeCode(width - 1, height - 1, imgNum);
     frame2_->setTitle(QStringLiteral("記錄排名：") + QString::fromStdString(code) + QStringLiteral("型式"));
-    const std::string path = state_.RecordDir + platform::kSeparator + code + ".HST";
+    const std::string path = FreeRecordPath(state_.RecordDir, width - 1, height - 1, imgNum);
 
     auto clearRow = [this](int r) {
         for (QLabel* l : {labName_[r], labScore_[r], labBall_[r], labLevel_[r]}) l->clear();
