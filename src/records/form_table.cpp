@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "records/layout_util.h"
 #include "records/score_files.h"
+#include "records/score_table.h"
 
 namespace vorla {
 
@@ -176,21 +177,15 @@ void Form_Table::ListRecords() {
 }
 
 void Form_Table::InsertRecord() {
-    ScoreTable& rec = state_.Record;
-    if (state_.Score <= rec[kRecordRows - 1].Score) return;
-    rec[kRecordRows - 1] = {PaddedName(state_.PlayerName), state_.Score, state_.BallNum, state_.Level};
-    memory_.HighlightRow = kRecordRows - 1;
-    // Up past every lower score; on equal scores the older entry stays above.
-    for (int b = kRecordRows - 1; b >= 1; --b) {
-        if (rec[b].Score > rec[b - 1].Score) {
-            std::swap(rec[b], rec[b - 1]);
-            memory_.HighlightRow = static_cast<int16_t>(b - 1);
-        }
-    }
+    const TableEntry entry = EnterResult(
+        state_.Record, {PaddedName(state_.PlayerName), state_.Score, state_.BallNum, state_.Level});
+    if (entry.row < 0) return;  // no place earned: nothing changes
+    state_.Record = entry.table;
+    memory_.HighlightRow = entry.row;
     inserted_ = true;
 
     for (int r = 0; r < kRecordRows; ++r) {
-        const ScoreRecord& row = rec[r];
+        const ScoreRecord& row = state_.Record[r];
         if (r == memory_.HighlightRow) SetColours(labName_[r], kRgbYellow, kRgbRed, true);
         labName_[r]->setText(Q(row.Name));
         labTime_[r]->setText(row.Score <= 0 ? QString() : Num(row.Score));

@@ -2,6 +2,7 @@
 // and what is saved when the window closes.
 #include "records/form_table.h"
 
+#include "records/insert_cases.h"
 #include "records/records_support.h"
 #include "records/score_files.h"
 #include "support/fifo_guard.h"
@@ -23,6 +24,8 @@ namespace vorla {
 namespace {
 
 using testing::Bytes;
+using testing::InsertCase;
+using testing::TableOf;
 using testing::EmptyRowBytes;
 using test::ExpectWindow;
 using test::MessageBoxAnswerer;
@@ -33,22 +36,6 @@ using testing::TypeText;
 using testing::WriteBytes;
 
 const QColor kRgbRed(255, 0, 0);
-
-// A table holding the scores given, best first, rows named "r0" to "r9".
-ScoreTable TableOf(const std::vector<int32_t>& scores) {
-    ScoreTable t;
-    for (int r = 0; r < kRecordRows; ++r) {
-        const int32_t s = r < static_cast<int>(scores.size()) ? scores[r] : 0;
-        if (s > 0) t[r] = {PaddedName("r" + std::to_string(r)), s, static_cast<int16_t>(r), 2};
-    }
-    return t;
-}
-
-std::vector<int32_t> ScoresOf(const ScoreTable& t) {
-    std::vector<int32_t> out;
-    for (const ScoreRecord& r : t) out.push_back(r.Score);
-    return out;
-}
 
 bool IsRed(const QLabel* label) {
     return label->autoFillBackground() && label->palette().color(QPalette::Window) == kRgbRed;
@@ -73,16 +60,6 @@ protected:
     ScoreTableMemory memory;
 };
 
-struct InsertCase {
-    const char* label;
-    std::vector<int32_t> before;
-    int32_t score;
-    std::vector<int32_t> after;
-    int highlight;  // -1: nothing entered
-};
-
-void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.label; }
-
 class InsertPlacement : public TableWindow, public ::testing::WithParamInterface<InsertCase> {};
 
 TEST_P(InsertPlacement, EntersTheResultBelowEqualScoresAndPaintsItsNameRed) {
@@ -92,32 +69,13 @@ TEST_P(InsertPlacement, EntersTheResultBelowEqualScoresAndPaintsItsNameRed) {
     Result(c.score, 4, 3);
     Form_Table form(state, memory, QIcon());
 
-    EXPECT_EQ(ScoresOf(state.Record), c.after);
-    for (int r = 0; r < kRecordRows; ++r) EXPECT_EQ(IsRed(form.Lab_Name(r)), r == c.highlight) << "row " << r;
-    if (c.highlight < 0) {
-        EXPECT_EQ(state.Record, before);
-        return;
-    }
-    EXPECT_EQ(memory.HighlightRow, c.highlight);
-    EXPECT_EQ(state.Record[c.highlight], (ScoreRecord{"Player  ", c.score, 4, 3}));
-    // The rows above stay, the rows below move down by one.
-    for (int r = 0; r < c.highlight; ++r) EXPECT_EQ(state.Record[r], before[r]) << "row " << r;
-    for (int r = c.highlight + 1; r < kRecordRows; ++r) EXPECT_EQ(state.Record[r], before[r - 1]) << "row " << r;
+    for (int r = 0; r < kRecordRows; ++r) EXPECT_EQ(IsRed(form.Lab_Name(r)), r == c.row) << "row " << r;
+    if (c.row >= 0) EXPECT_EQ(memory.HighlightRow, c.row);
+    testing::ExpectEntered(c, before, state.Record, ScoreRecord{"Player  ", c.score, 4, 3});
 }
 
-const std::vector<int32_t> kFull{500, 400, 400, 300, 200, 100, 90, 80, 70, 50};
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InsertPlacement,
-    ::testing::Values(
-        InsertCase{"new_best", kFull, 600, {600, 500, 400, 400, 300, 200, 100, 90, 80, 70}, 0},
-        InsertCase{"equal_goes_below_all_equals", kFull, 400, {500, 400, 400, 400, 300, 200, 100, 90, 80, 70}, 3},
-        InsertCase{"between", kFull, 250, {500, 400, 400, 300, 250, 200, 100, 90, 80, 70}, 4},
-        InsertCase{"just_beats_row_9", kFull, 51, {500, 400, 400, 300, 200, 100, 90, 80, 70, 51}, 9},
-        InsertCase{"equal_to_row_9_earns_nothing", kFull, 50, kFull, -1},
-        InsertCase{"empty_table", {}, 10, {10, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
-        InsertCase{"below_the_only_equal", {10}, 10, {10, 10, 0, 0, 0, 0, 0, 0, 0, 0}, 1}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, InsertPlacement, ::testing::ValuesIn(testing::kInsertCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(TableWindow, InsertModeHidesEmptyFiguresAndAFreeTablesLevels) {
     state.Record = TableOf({300});
@@ -246,6 +204,31 @@ INSTANTIATE_TEST_SUITE_P(Closes, ClosingSaves,
                                            CloseCase{"close_box", CloseBox}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// A table out of order (a damaged or edited file): the red row, the name as
+// it is typed and the name saved are the new result's, and the other
+// players' rows keep their names.
+TEST_F(TableWindow, OnATableOutOfOrderTheTypedNameGoesToTheNewRow) {
+    NewRecordFile(state, state.RecordFile);
+    state.Record = TableOf({100, 50, 80});
+    Result(60, 3, 2);
+    ExpectWindow<Form_Table> player([](Form_Table& f) {
+        TypeText(f.Text_Name(), "Amy");
+        EXPECT_TRUE(IsRed(f.Lab_Name(3)));
+        EXPECT_FALSE(IsRed(f.Lab_Name(1)));
+        EXPECT_EQ(f.Lab_Name(3)->text(), "Amy");
+        f.Cmd_OK()->click();
+    });
+    ShowScoreTable(state, memory, QIcon());
+    ASSERT_EQ(player.answered(), 1);
+
+    EXPECT_EQ(state.Record[3], (ScoreRecord{"Amy     ", 60, 3, 2}));
+    EXPECT_EQ(state.Record[1], (ScoreRecord{PaddedName("r2"), 80, 2, 2}));
+    EXPECT_EQ(state.Record[2], (ScoreRecord{PaddedName("r1"), 50, 1, 2}));
+    ScoreTable onDisk;
+    ASSERT_TRUE(ReadScoreFile(state.RecordFile, onDisk));
+    EXPECT_EQ(onDisk, state.Record);
+}
+
 TEST_F(TableWindow, AnEmptyNameIsEightSpaces) {
     state.Record = TableOf({});
     Result(10, 0, 1);
@@ -279,7 +262,7 @@ TEST_F(TableWindow, ViewModeOnlyChangesThePlayerName) {
 
 TEST_F(TableWindow, AResultThatEarnsNoPlaceWritesNothing) {
     WriteBytes(state.RecordFile, "unchanged");
-    state.Record = TableOf(kFull);
+    state.Record = TableOf(testing::kFullTable);
     const ScoreTable before = state.Record;
     Result(50, 0, 1);  // equal to row 9
     ExpectWindow<Form_Table> player([](Form_Table& f) { f.Cmd_OK()->click(); });
