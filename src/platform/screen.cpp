@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <cmath>
 
+#include "shared/rounding.h"
+
 namespace vorla::platform {
 
 void UseWholeScreenPixels() {
@@ -17,10 +19,7 @@ int TwipsFromDpi(double logicalDpi) {
     constexpr int kDefault = 15;  // 96 dots per inch
     if (!std::isfinite(logicalDpi) || logicalDpi <= 0.0) return kDefault;
     const double exact = 1440.0 / logicalDpi;
-    // Nearest, half to even, whatever the floating-point rounding mode.
-    double whole = std::floor(exact);
-    const double fraction = exact - whole;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    const double whole = NearestHalfEven(exact);
     // A pixel is never less than one twip, nor larger than an inch.
     if (whole < 1.0) return 1;
     if (whole > 1440.0) return 1440;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "rules/helpers.h"
 
@@ -71,10 +70,10 @@ void CountBalls(GameState& s, int16_t& n) {
 void FindGroup(GameState& s, float x, float y, int16_t& count) {
     ClearMarks(s);
     const Area a = UsedArea(s);
-    // Round half to even in float first, so that a value far out of range
-    // (or NaN) is refused before it is turned into an integer.
-    const float fx = std::nearbyint(x);
-    const float fy = std::nearbyint(y);
+    // Round half to even first, so that a value far out of range (or NaN) is
+    // refused before it is turned into an integer.
+    const auto fx = static_cast<float>(NearestHalfEven(x));
+    const auto fy = static_cast<float>(NearestHalfEven(y));
     if (!(fx >= 0.0f && fx < static_cast<float>(a.cols) && fy >= 0.0f &&
           fy < static_cast<float>(a.rows))) {
         count = 0;  // no cell of the board: nothing to find

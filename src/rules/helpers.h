@@ -1,10 +1,10 @@
 // Small pieces that the rules share: a sound effect that plays only while
-// sound effects are on, a run of animation frames, rounding half to even, the
-// 44-pass shuffle and the used area kept inside the board.
+// sound effects are on, a run of animation frames, the 44-pass shuffle and
+// the used area kept inside the board (rounding half to even is the shared
+// folder's, shared/rounding.h).
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "shared/constants.h"
 #include "shared/game_state.h"
 #include "shared/random.h"
+#include "shared/rounding.h"
 
 namespace vorla {
 
@@ -30,9 +31,6 @@ inline void Frames(GameHost& host, int count, int16_t ms) {
         host.Delay(ms);
     }
 }
-
-// The nearest whole number, a half going to the even neighbour.
-inline int32_t RoundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 
 // Shuffles items in 44 passes: in each pass every entry j, from the first to
 // the last, is swapped with an entry drawn at random from the whole list (j
