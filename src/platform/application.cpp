@@ -20,15 +20,11 @@ void SetUpApplication() {
     if (app == nullptr) return;
 
     // Debian's qt6-translations-l10n; without it Qt's buttons stay English.
-    static QTranslator* const qtTexts = [app] {
-        auto* texts = new QTranslator(app);
-        if (texts->load(QStringLiteral("qtbase_zh_TW"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            QCoreApplication::installTranslator(texts);
-        }
-        return texts;
-    }();
-    (void)qtTexts;
+    // The application owns the texts.
+    auto* qtTexts = new QTranslator(app);
+    if (qtTexts->load(QStringLiteral("qtbase_zh_TW"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTexts);
 
     if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(classic);

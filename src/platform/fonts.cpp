@@ -6,15 +6,12 @@
 namespace vorla::platform {
 
 void InstallGameFonts() {
-    static const bool substitutes = [] {
-        const QStringList ming{"AR PL UMing TW", "AR PL UMing TW MBE", "AR PL UMing HK"};
-        QFont::insertSubstitutions(kFontArialBlack, QStringList{"Lato Black", "Lato"} + ming);
-        QFont::insertSubstitutions(kFontArial, QStringList{"Lato"} + ming);
-        QFont::insertSubstitutions(QString::fromUtf8(kFontMingLiu), ming);
-        QFont::insertSubstitutions(QString::fromUtf8(kFontPMingLiu), ming);
-        return true;
-    }();
-    (void)substitutes;
+    // Qt adds a substitute only once to a family's list, however often this runs.
+    const QStringList ming{"AR PL UMing TW", "AR PL UMing TW MBE", "AR PL UMing HK"};
+    QFont::insertSubstitutions(kFontArialBlack, QStringList{"Lato Black", "Lato"} + ming);
+    QFont::insertSubstitutions(kFontArial, QStringList{"Lato"} + ming);
+    QFont::insertSubstitutions(QString::fromUtf8(kFontMingLiu), ming);
+    QFont::insertSubstitutions(QString::fromUtf8(kFontPMingLiu), ming);
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::setFont(GameFont(kFontPMingLiu, kWindowFontPoints));
 }

@@ -144,14 +144,20 @@ bool OpenWebPage(const std::string& url) {
 
 namespace {
 
-// The handler of the watch that is on, for the exit hook; the hook is
-// registered once and does nothing while no watch is on.
-std::function<void()>* lossHandler = nullptr;
+// What the exit hook reaches. The C library calls an exit hook with no
+// argument at all, as the system calls a signal handler, so the hook can
+// only find the watch that is on through this one global. The hook is
+// registered with the first watch and does nothing while no watch is on.
+struct ExitHook {
+    bool registered = false;
+    std::function<void()>* handler = nullptr;  // of the watch that is on
+};
+ExitHook exitHook;
 
 void RunLossHandlerAtExit() {
-    if (lossHandler == nullptr) return;
-    std::function<void()> handler = std::move(*lossHandler);
-    lossHandler = nullptr;
+    if (exitHook.handler == nullptr) return;
+    std::function<void()> handler = std::move(*exitHook.handler);
+    exitHook.handler = nullptr;
     if (handler) handler();
 }
 
@@ -184,18 +190,21 @@ private:
 WindowLossWatch::WindowLossWatch(QWidget& window, std::function<void()> handler)
     : filter_(std::make_unique<Filter>(window, std::move(handler))) {
     QCoreApplication::instance()->installNativeEventFilter(filter_.get());
-    static const bool hooked = std::atexit(RunLossHandlerAtExit) == 0;
-    if (hooked) lossHandler = &filter_->handler();
+    if (!exitHook.registered) exitHook.registered = std::atexit(RunLossHandlerAtExit) == 0;
+    if (exitHook.registered) exitHook.handler = &filter_->handler();
 }
 
 WindowLossWatch::~WindowLossWatch() {
-    if (lossHandler == &filter_->handler()) lossHandler = nullptr;
+    if (exitHook.handler == &filter_->handler()) exitHook.handler = nullptr;
     if (QCoreApplication::instance() != nullptr)
         QCoreApplication::instance()->removeNativeEventFilter(filter_.get());
 }
 
 namespace {
 
+// The signal handler gets nothing but the signal's number, so the pipe it
+// writes to is a global; its read end wakes the event loop. Made once, by the
+// first OnTerminationRequest.
 int terminationPipe[2] = {-1, -1};
 
 void WriteTerminationByte(int) {
