@@ -1,5 +1,5 @@
 // The game's named numbers, each named once for every folder: the sound
-// effects, the flags they are played with, the message boxes' styles and the
+// effects and the tune, the flags the effects are played with, the message boxes' styles and the
 // line break of the game's texts.
 #pragma once
 
@@ -15,6 +15,9 @@ inline constexpr int16_t SoundAlarm = 104;   // a sudden event is announced
 inline constexpr int16_t SoundCheer = 105;   // a level passed; a level-mode result that earns a place
 inline constexpr int16_t SoundChange = 106;  // a sudden event changes the board
 inline constexpr int16_t SoundFail = 107;    // a failed level that earns no place
+
+// The tune, by the id of its "MIDI" asset.
+inline constexpr int16_t MusicTune = 201;
 
 // Flags of the sound service. The game plays every effect with SND_ASYNC.
 inline constexpr uint32_t SND_ASYNC = 0x0001;      // return at once, play in the background

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "platform/files.h"
+#include "shared/constants.h"
 
 namespace vorla {
 
@@ -60,7 +61,7 @@ bool MainShell::Form_Load() {
         state_.SoundOn = true;
         Menus.Mem_Sound->setChecked(true);
         state_.MidiPath = state_.TempDir + "tempxxxx.mid";
-        if (SaveResToFile(201, "MIDI", state_.MidiPath)) {
+        if (SaveResToFile(MusicTune, "MIDI", state_.MidiPath)) {
             music_.InitMusic();
             music_.LoadMusic(state_.MidiPath);
             music_.PlayMusic();
