@@ -102,14 +102,17 @@ TEST_P(EveryIntroPlan, FramesCellsAndSoundsOfItsPattern) {
     for (int x = 0; x <= kX; ++x)
         for (int y = 0; y <= kY; ++y) {
             EXPECT_GT(first[x][y], 0) << "cell " << x << "," << y << " never comes on";
-            if (intro.appears)
+            if (intro.appears) {
                 EXPECT_EQ(first[x][y], intro.appears(x, y, dealt.Board[x][y].Colour))
                     << "cell " << x << "," << y;
+            }
             lastOn = std::max(lastOn, first[x][y]);
         }
     EXPECT_GE(intro.frames - lastOn, 4) << "five frames show the last balls coming on";
     EXPECT_EQ(random.Drawn(), intro.index == kIntroRandom ? 44u * (kX + 1) * (kY + 1) : 0u);
-    if (!intro.appears) EXPECT_EQ(CellsPerFrame(plan), ShuffledRuns());
+    if (!intro.appears) {
+        EXPECT_EQ(CellsPerFrame(plan), ShuffledRuns());
+    }
     ExpectFullSizeAfterPlaying(plan, dealt);
 }
 

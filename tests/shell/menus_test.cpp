@@ -129,7 +129,9 @@ TEST(MenuBar, CaptionsOrderAndStatesAsBuilt) {
             QAction* item = items[static_cast<qsizetype>(j)];
             SCOPED_TRACE(w.caption.toStdString());
             EXPECT_EQ(item->isSeparator(), w.caption == "-");
-            if (!item->isSeparator()) EXPECT_EQ(item->text(), w.caption);
+            if (!item->isSeparator()) {
+                EXPECT_EQ(item->text(), w.caption);
+            }
             EXPECT_TRUE(item->isEnabled());
             EXPECT_EQ(item->isCheckable(), w.checkable);
             EXPECT_FALSE(item->isChecked());
