@@ -42,8 +42,8 @@ void BM_DrawBoardFull(benchmark::State& st) {
     form.Pic_Buffer->setPicture(form.Pic_Bgd[0]->picture().isNull() ? Background()
                                                                     : form.Pic_Bgd[0]->picture());
     std::mt19937 rng(7);
-    state.MaxX = state.MaxY = 19;
-    for (auto& column : state.Board)
+    state.game.MaxX = state.game.MaxY = 19;
+    for (auto& column : state.game.Board)
         for (auto& cell : column)
             cell = vorla::BoardCell{-1, 0, 0, 4, static_cast<int16_t>(rng() % 7)};
     form.show();

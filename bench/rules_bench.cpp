@@ -13,7 +13,7 @@ using namespace vorla;
 
 constexpr int kSeed = 12345;
 
-void FillFull(GameState& s, int colours) {
+void FillFull(GameInProgress& s, int colours) {
     std::mt19937 rng(kSeed);
     std::uniform_int_distribution<int> colour(0, colours - 1);
     s.MaxX = kBoardColumns - 1;
@@ -24,8 +24,8 @@ void FillFull(GameState& s, int colours) {
 
 // A 7-colour board after a few removals: groups taken out as a move would,
 // leaving empty cells that keep their colour.
-GameState BoardWithHoles() {
-    GameState s;
+GameInProgress BoardWithHoles() {
+    GameInProgress s;
     FillFull(s, 7);
     std::mt19937 rng(kSeed + 1);
     std::uniform_int_distribution<int> pick(0, kBoardColumns - 1);
@@ -45,7 +45,7 @@ GameState BoardWithHoles() {
 
 // A full 20 x 20 board of random colours: 7 colours, or 1 (one group).
 void BM_CountGroups(benchmark::State& state) {
-    GameState s;
+    GameInProgress s;
     FillFull(s, static_cast<int>(state.range(0)));
     int16_t n = 0;
     for (auto _ : state) {
@@ -57,7 +57,7 @@ void BM_CountGroups(benchmark::State& state) {
 BENCHMARK(BM_CountGroups)->ArgName("colours")->Arg(7)->Arg(1);
 
 void BM_FindGroup(benchmark::State& state) {
-    GameState s;
+    GameInProgress s;
     FillFull(s, static_cast<int>(state.range(0)));
     int16_t n = 0;
     for (auto _ : state) {
@@ -69,8 +69,8 @@ void BM_FindGroup(benchmark::State& state) {
 BENCHMARK(BM_FindGroup)->ArgName("colours")->Arg(7)->Arg(1);
 
 void BM_CountBalls(benchmark::State& state) {
-    const GameState prepared = BoardWithHoles();
-    GameState s;
+    const GameInProgress prepared = BoardWithHoles();
+    GameInProgress s;
     s.Board = prepared.Board;
     s.MaxX = prepared.MaxX;
     s.MaxY = prepared.MaxY;
@@ -85,8 +85,8 @@ BENCHMARK(BM_CountBalls);
 
 // The bare board copy that the collapse benchmark makes each iteration.
 void BM_CopyBoard(benchmark::State& state) {
-    const GameState prepared = BoardWithHoles();
-    GameState s;
+    const GameInProgress prepared = BoardWithHoles();
+    GameInProgress s;
     for (auto _ : state) {
         s.Board = prepared.Board;
         benchmark::DoNotOptimize(s.Board);
@@ -97,8 +97,8 @@ BENCHMARK(BM_CopyBoard);
 
 // Copy of the prepared board plus the collapse; subtract BM_CopyBoard.
 void BM_CollapseBoard_Holes(benchmark::State& state) {
-    const GameState prepared = BoardWithHoles();
-    GameState s;
+    const GameInProgress prepared = BoardWithHoles();
+    GameInProgress s;
     s.MaxX = prepared.MaxX;
     s.MaxY = prepared.MaxY;
     int16_t balls = 0;

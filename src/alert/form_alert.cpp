@@ -23,15 +23,15 @@ constexpr int kClientHeight = 150;
 }  // namespace
 
 std::string AlertText(const GameState& state, RandomSource& random) {
-    const int kind = state.EventType;
+    const int kind = state.game.EventType;
     if (kind < 1 || kind > 7) return {};
 
     std::string body;
     std::string r;
     if (kind >= 2 && kind <= 5) r = std::to_string(random.Range(1000, 1));
-    const std::string n = std::to_string(state.EventNum);
-    const std::string c0 = ColourName(state.EventImg[0]);
-    const std::string c1 = ColourName(state.EventImg[1]);
+    const std::string n = std::to_string(state.game.EventNum);
+    const std::string c0 = ColourName(state.game.EventImg[0]);
+    const std::string c1 = ColourName(state.game.EventImg[1]);
     switch (kind) {
     case 1: body = "第1001類反應產生變化，所有花色球基因突變。"; break;
     case 2: body = r + "號波動條件微變化，突然增加" + n + "顆隨機色基因球。"; break;
@@ -84,7 +84,7 @@ void Form_Alert::SetupAlert() {
 
     Lab_Alert->setGeometry(7, 28, 226, 104);
     Lab_Alert->setFont(
-        platform::GameFont(platform::kFontMingLiu, platform::ScaledPoints(state_.TppY, 11)));
+        platform::GameFont(platform::kFontMingLiu, platform::ScaledPoints(state_.display.TppY, 11)));
     Lab_Alert->setText(QString::fromStdString(AlertText(state_, random_)));
 }
 

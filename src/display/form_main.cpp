@@ -104,8 +104,8 @@ Form_Main::Form_Main(GameState& state, platform::TickSource& ticks,
 void Form_Main::InitLayout() {
     const platform::TwipsPerPixel tpp =
         services_.twipsSource ? services_.twipsSource() : platform::TwipsPerPixel{};
-    state_.TppX = tpp.x;
-    state_.TppY = tpp.y;
+    state_.display.TppX = tpp.x;
+    state_.display.TppY = tpp.y;
 
     // The client area is fixed at 630 x 530 pixels whatever the display;
     // the window around it takes the size of border, caption and menu bar.
@@ -122,36 +122,36 @@ void Form_Main::InitLayout() {
     Pic_Mode->setGeometry(518, 30, 81, 24);
     Pic_Mode->hide();
 
-    state_.GameMode = -1;
+    state_.shell.GameMode = -1;
 
     for (size_t i = 0; i < Lab_Show.size(); ++i) {
         Lab_Show[i]->setGeometry(498, 85 + 55 * static_cast<int>(i), 120, 22);
         Lab_Show[i]->setText("");
-        Lab_Show[i]->setFont(GameFont(kFontArialBlack, ScaledPoints(state_.TppY, 12)));
+        Lab_Show[i]->setFont(GameFont(kFontArialBlack, ScaledPoints(state_.display.TppY, 12)));
     }
 
     Lab_Info->setGeometry(501, 312, 114, 90);
     Lab_Info->hide();
-    Lab_Info->setFont(GameFont(kFontMingLiu, ScaledPoints(state_.TppY, 11)));
+    Lab_Info->setFont(GameFont(kFontMingLiu, ScaledPoints(state_.display.TppY, 11)));
 
-    state_.BoardMaxX = static_cast<int32_t>(state_.Board.size()) - 1;
-    state_.BoardMaxY = static_cast<int32_t>(state_.Board[0].size()) - 1;
-    state_.CellW = 24;
-    state_.CellH = 24;
-    state_.IntroType = 0;
+    state_.display.BoardMaxX = static_cast<int32_t>(state_.game.Board.size()) - 1;
+    state_.display.BoardMaxY = static_cast<int32_t>(state_.game.Board[0].size()) - 1;
+    state_.display.CellW = 24;
+    state_.display.CellH = 24;
+    state_.game.IntroType = 0;
 
     for (int16_t i = 0; i < 6; ++i) {
-        state_.EventBag[i] = static_cast<int16_t>(i + 1);
-        state_.EventBag[i + 6] = static_cast<int16_t>(i + 1);
+        state_.game.EventBag[i] = static_cast<int16_t>(i + 1);
+        state_.game.EventBag[i + 6] = static_cast<int16_t>(i + 1);
     }
-    state_.EventBag[12] = 7;
+    state_.game.EventBag[12] = 7;
 
-    state_.NewRecord = false;
-    state_.ChkRecord = false;
-    state_.FreeMaxX = 3;
-    state_.FreeMaxY = 3;
-    state_.FreeImgNum = 3;
-    state_.PlayerName = "Player";
+    state_.records.NewRecord = false;
+    state_.shell.ChkRecord = false;
+    state_.shell.FreeMaxX = 3;
+    state_.shell.FreeMaxY = 3;
+    state_.shell.FreeImgNum = 3;
+    state_.records.PlayerName = "Player";
 
     // Centred on the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -169,22 +169,23 @@ void Form_Main::DrawBoard() {
     // The pixels of both pictures are fetched once for the whole frame.
     const platform::PixelView buffer = Pic_Buffer->pixels();
     const platform::ConstPixelView sheet = Pic_Ball->constPixels();
-    const int32_t w = state_.CellW;
-    const int32_t h = state_.CellH;
-    const Area area = UsedArea(state_);
+    GameInProgress& game = state_.game;
+    const int32_t w = state_.display.CellW;
+    const int32_t h = state_.display.CellH;
+    const Area area = UsedArea(game);
     for (int32_t x = 0; x < area.cols; ++x) {
         for (int32_t y = 0; y < area.rows; ++y) {
-            const BoardCell& cell = state_.Board[x][y];
+            const BoardCell& cell = game.Board[x][y];
             if (cell.Occupied != kTrue) continue;
-            const int32_t left = state_.OrgX + x * w;
-            const int32_t top = state_.OrgY + y * h;
+            const int32_t left = game.OrgX + x * w;
+            const int32_t top = game.OrgY + y * h;
             // The mask (row 7) cuts the ball's shape out, the ball fills it.
             platform::BitBltMasked(buffer, left, top, w, h, sheet, cell.Stage * w, 7 * h,
                                    cell.Stage * w, cell.Colour * h);
         }
     }
     // Each ball was drawn at the size it had when the frame began.
-    StepBalls(state_);
+    StepBalls(game);
     BitBlt(Pic_Show->image(), 0, 0, Pic_Show->width(), Pic_Show->height(), Pic_Buffer->image(),
            0, 0, RasterOp::SrcCopy);
     Pic_Show->refresh();
@@ -205,10 +206,13 @@ void Form_Main::DrawModeBanner(int16_t mode) {
 }
 
 void Form_Main::ShowStatus() {
-    Lab_Show[0]->setText(state_.GameMode == 1 ? QString::number(state_.Level) : QString());
-    Lab_Show[1]->setText(QString::number(state_.Score));
-    Lab_Show[2]->setText(QString::number(state_.GroupNum));
-    Lab_Show[3]->setText(QString::number(state_.BallNum));
+    // The figures only read the state.
+    const GameInProgress& game = state_.game;
+    const bool levelMode = state_.shell.GameMode == 1;
+    Lab_Show[0]->setText(levelMode ? QString::number(game.Level) : QString());
+    Lab_Show[1]->setText(QString::number(game.Score));
+    Lab_Show[2]->setText(QString::number(game.GroupNum));
+    Lab_Show[3]->setText(QString::number(game.BallNum));
 }
 
 void Form_Main::HideGameView() {

@@ -7,15 +7,15 @@
 
 namespace vorla {
 
-void Form_Main::PlayIntro(int16_t index) { PlayIntroPlan(MakeIntroPlan(index, state_, services_.random)); }
+void Form_Main::PlayIntro(int16_t index) { PlayIntroPlan(MakeIntroPlan(index, state_.game, services_.random)); }
 
 void Form_Main::PlayIntroPlan(const IntroPlan& plan) {
-    if (plan.clearFirst) ClearUsedArea(state_);
+    if (plan.clearFirst) ClearUsedArea(state_.game);
     for (const IntroFrame& frame : plan.frames) {
-        TurnOn(state_, frame);
+        TurnOn(state_.game, frame);
         // SoundOn is read at every sound frame, so switching sound effects
         // off or on during an intro counts from its next sound frame.
-        if (frame.sound && state_.SoundOn && services_.playWave)
+        if (frame.sound && state_.shell.SoundOn && services_.playWave)
             services_.playWave(SoundGrow, SND_ASYNC);
         DrawBoard();
         Delay(kIntroFrameMs);

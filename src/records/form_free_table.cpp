@@ -113,7 +113,7 @@ void Form_FreeTable::Cmd_Get_Click() {
     const auto imgNum = static_cast<int16_t>(colours);
     const std::string code = TypeCode(width - 1, height - 1, imgNum);
     frame2_->setTitle(QStringLiteral("記錄排名：") + QString::fromStdString(code) + QStringLiteral("型式"));
-    const std::string path = FreeRecordPath(state_.RecordDir, width - 1, height - 1, imgNum);
+    const std::string path = FreeRecordPath(state_.shell.RecordDir, width - 1, height - 1, imgNum);
 
     auto clearRow = [this](int r) {
         for (QLabel* l : {labName_[r], labScore_[r], labBall_[r], labLevel_[r]}) l->clear();

@@ -151,23 +151,23 @@ void Form_Table::BuildControls() {
 
 void Form_Table::Form_Load(const QIcon& icon) {
     setWindowIcon(icon);
-    textName_->setText(Q(state_.PlayerName));
-    switch (state_.TableKind) {
+    textName_->setText(Q(state_.records.PlayerName));
+    switch (state_.records.TableKind) {
     case 0:
         setWindowTitle(QStringLiteral("自由模式：") +
-                       Q(TypeCode(state_.FreeMaxX, state_.FreeMaxY, state_.FreeImgNum)) +
+                       Q(TypeCode(state_.shell.FreeMaxX, state_.shell.FreeMaxY, state_.shell.FreeImgNum)) +
                        QStringLiteral("型式記錄表單"));
         break;
     case 1: setWindowTitle(QStringLiteral("闖關模式：記錄表單")); break;
     default: break;  // the design caption stays
     }
-    if (state_.NewRecord) InsertRecord();
+    if (state_.records.NewRecord) InsertRecord();
     else ListRecords();
 }
 
 void Form_Table::ListRecords() {
     for (int r = 0; r < kRecordRows; ++r) {
-        const ScoreRecord& row = state_.Record[r];
+        const ScoreRecord& row = state_.records.Record[r];
         labName_[r]->setText(Q(row.Name));
         const bool shown = row.Score > 0;
         labTime_[r]->setText(shown ? Num(row.Score) : QString());
@@ -178,14 +178,14 @@ void Form_Table::ListRecords() {
 
 void Form_Table::InsertRecord() {
     const TableEntry entry = EnterResult(
-        state_.Record, {PaddedName(state_.PlayerName), state_.Score, state_.BallNum, state_.Level});
+        state_.records.Record, {PaddedName(state_.records.PlayerName), state_.game.Score, state_.game.BallNum, state_.game.Level});
     if (entry.row < 0) return;  // no place earned: nothing changes
-    state_.Record = entry.table;
+    state_.records.Record = entry.table;
     memory_.HighlightRow = entry.row;
     inserted_ = true;
 
     for (int r = 0; r < kRecordRows; ++r) {
-        const ScoreRecord& row = state_.Record[r];
+        const ScoreRecord& row = state_.records.Record[r];
         if (r == memory_.HighlightRow) SetColours(labName_[r], kRgbYellow, kRgbRed, true);
         labName_[r]->setText(Q(row.Name));
         labTime_[r]->setText(row.Score <= 0 ? QString() : Num(row.Score));
@@ -216,23 +216,23 @@ void Form_Table::Text_Name_Change() {
         textName_->setText(Q(previous));  // comes back here once with that text
         textName_->setCursorPosition(std::min(pos, static_cast<int>(textName_->text().size())));
     }
-    state_.PlayerName = textName_->text().toStdString();
-    if (state_.NewRecord && inserted_) labName_[memory_.HighlightRow]->setText(textName_->text());
+    state_.records.PlayerName = textName_->text().toStdString();
+    if (state_.records.NewRecord && inserted_) labName_[memory_.HighlightRow]->setText(textName_->text());
 }
 
 void Form_Table::Form_QueryUnload() {
     if (unloaded_) return;
     unloaded_ = true;
-    if (state_.NewRecord && inserted_) {
-        state_.Record[memory_.HighlightRow].Name = PaddedName(state_.PlayerName);
+    if (state_.records.NewRecord && inserted_) {
+        state_.records.Record[memory_.HighlightRow].Name = PaddedName(state_.records.PlayerName);
         // The new row stays in Record either way, so the game goes on; the
         // player is told when it could not be kept on disk.
-        if (!WriteScoreFile(state_.RecordFile, state_.Record)) {
+        if (!WriteScoreFile(state_.records.RecordFile, state_.records.Record)) {
             platform::MsgBox(QStringLiteral("成績記錄檔儲存失敗！"), platform::kMbExclamation,
                              QStringLiteral("錯誤"), this);
         }
     }
-    state_.NewRecord = false;
+    state_.records.NewRecord = false;
     setWindowIcon(QIcon());
 }
 

@@ -133,10 +133,10 @@ bool WriteScoreFile(const std::string& path, const ScoreTable& table) {
 }
 
 void NewRecordFile(GameState& state, const std::string& path) {
-    state.Record.fill(ScoreRecord{});
-    WriteScoreFile(path, state.Record);
+    state.records.Record.fill(ScoreRecord{});
+    WriteScoreFile(path, state.records.Record);
 }
 
-void LoadRecordFile(GameState& state, const std::string& path) { ReadScoreFile(path, state.Record); }
+void LoadRecordFile(GameState& state, const std::string& path) { ReadScoreFile(path, state.records.Record); }
 
 }  // namespace vorla

@@ -18,10 +18,10 @@ void StepBall(BoardCell& cell) {
     }
 }
 
-void StepBalls(GameState& s) {
-    const Area a = UsedArea(s);
+void StepBalls(GameInProgress& g) {
+    const Area a = UsedArea(g);
     for (int x = 0; x < a.cols; ++x)
-        for (int y = 0; y < a.rows; ++y) StepBall(s.Board[x][y]);
+        for (int y = 0; y < a.rows; ++y) StepBall(g.Board[x][y]);
 }
 
 }  // namespace vorla

@@ -16,6 +16,6 @@ namespace vorla {
 void StepBall(BoardCell& cell);
 
 // Every cell of the used area; the cells outside it are left alone.
-void StepBalls(GameState& s);
+void StepBalls(GameInProgress& g);
 
 }  // namespace vorla

@@ -19,35 +19,35 @@ void DisableInput(GameHost& host) {
 }
 
 // Puts the used area in the middle of the board picture.
-void CentreBoard(GameState& s) {
-    s.OrgX = RoundHalfEven(static_cast<double>(s.BoardMaxX - s.MaxX) * s.CellW / 2.0);
-    s.OrgY = RoundHalfEven(static_cast<double>(s.BoardMaxY - s.MaxY) * s.CellH / 2.0);
+void CentreBoard(GameInProgress& g, const DisplayState& d) {
+    g.OrgX = RoundHalfEven(static_cast<double>(d.BoardMaxX - g.MaxX) * d.CellW / 2.0);
+    g.OrgY = RoundHalfEven(static_cast<double>(d.BoardMaxY - g.MaxY) * d.CellH / 2.0);
 }
 
 // Fills the used area at random until it holds more than minGroups removable
 // groups; window events are handled after each attempt.
-void DealBoard(GameState& s, GameHost& host, RandomSource& random, int16_t minGroups) {
+void DealBoard(GameInProgress& g, GameHost& host, RandomSource& random, int16_t minGroups) {
     do {
-        for (int32_t x = 0; x <= s.MaxX; ++x)
-            for (int32_t y = 0; y <= s.MaxY; ++y) {
-                BoardCell& cell = s.Board[x][y];
+        for (int32_t x = 0; x <= g.MaxX; ++x)
+            for (int32_t y = 0; y <= g.MaxY; ++y) {
+                BoardCell& cell = g.Board[x][y];
                 cell.Occupied = kTrue;
                 cell.Mark = kFalse;
                 cell.Anim = 0;
                 cell.Stage = 0;
-                cell.Colour = static_cast<int16_t>(random.Range(s.ImgNum));
+                cell.Colour = static_cast<int16_t>(random.Range(g.ImgNum));
             }
-        CountGroups(s, s.GroupNum);
+        CountGroups(g, g.GroupNum);
         host.DoEvents();
-    } while (s.GroupNum <= minGroups);
+    } while (g.GroupNum <= minGroups);
 }
 
 // Counts the balls, shows the board and plays an intro other than the last.
-void BringOn(GameState& s, GameHost& host, RandomSource& random) {
-    CountBalls(s, s.BallNum);
+void BringOn(GameInProgress& g, GameHost& host, RandomSource& random) {
+    CountBalls(g, g.BallNum);
     host.ShowBoardPicture();
-    s.IntroType = static_cast<int16_t>((random.Range(10) + s.IntroType + 1) % 11);
-    host.PlayIntro(s.IntroType);
+    g.IntroType = static_cast<int16_t>((random.Range(10) + g.IntroType + 1) % 11);
+    host.PlayIntro(g.IntroType);
 }
 
 void EnableInput(GameHost& host) {
@@ -56,19 +56,19 @@ void EnableInput(GameHost& host) {
 }
 
 void Finale(GameState& s, GameHost& host) {
-    s.Score += 10000;
+    s.game.Score += 10000;
     host.ShowStatus();
     std::string text = std::string("恭喜通過所有等級關卡！") + kLineBreak + "真是厲害！超級厲害！" +
                        kLineBreak + "您真是我心目中的偶像！";
-    if (s.Score > s.Record[9].Score) {
-        Sound(s, host, SoundCheer);
+    if (s.game.Score > s.records.Record[9].Score) {
+        Sound(s.shell, host, SoundCheer);
         text += "請榮登榜單!!";
         host.MsgBox(text, kMbExclamation, "狂賀狂喜");
-        s.NewRecord = true;
-        s.TableKind = 1;
+        s.records.NewRecord = true;
+        s.records.TableKind = 1;
         host.ShowScoreTable();
     } else {
-        Sound(s, host, SoundMiss);
+        Sound(s.shell, host, SoundMiss);
         text += "可惜成績未達登錄排行榜標準!!";
         host.MsgBox(text, kMbCritical, "安慰獎");
     }
@@ -80,50 +80,53 @@ void Finale(GameState& s, GameHost& host) {
 LevelRow LevelTableRow(int16_t level) { return kLevelTable[level - 1]; }
 
 void NextLevel(GameState& s, GameHost& host, RandomSource& random) {
-    s.Level = static_cast<int16_t>(s.Level + 1);
-    if (s.Level >= 7) {
+    GameInProgress& g = s.game;
+    g.Level = static_cast<int16_t>(g.Level + 1);
+    if (g.Level >= 7) {
         Finale(s, host);
         return;
     }
-    host.UseBackground(s.Level);
+    host.UseBackground(g.Level);
     DisableInput(host);
-    s.GroupNum = 0;
-    s.BallNum = 0;
+    g.GroupNum = 0;
+    g.BallNum = 0;
     host.ClearStatus();
-    s.Busy = 0;
+    g.Busy = 0;
 
-    const LevelRow row = LevelTableRow(s.Level);
-    s.PassNum = row.PassNum;
-    s.ImgNum = row.ImgNum;
-    if (s.Level == 1) s.Score = 0;
+    const LevelRow row = LevelTableRow(g.Level);
+    g.PassNum = row.PassNum;
+    g.ImgNum = row.ImgNum;
+    if (g.Level == 1) g.Score = 0;
     host.SetInfo(std::string("過關條件：") + kLineBreak + "剩餘數須少於或等於" +
-                 std::to_string(s.PassNum));
+                 std::to_string(g.PassNum));
 
-    s.MaxX = s.MaxY = (s.Level - 1) * 2 + 9;
-    CentreBoard(s);
-    DealBoard(s, host, random, row.MinGroups);
-    BringOn(s, host, random);
-    s.EventCount = static_cast<int16_t>(random.Range(16, 5));
+    g.MaxX = g.MaxY = (g.Level - 1) * 2 + 9;
+    CentreBoard(g, s.display);
+    DealBoard(g, host, random, row.MinGroups);
+    BringOn(g, host, random);
+    g.EventCount = static_cast<int16_t>(random.Range(16, 5));
     host.ShowStatus();
     EnableInput(host);
 }
 
 void NewFreeGame(GameState& s, GameHost& host, RandomSource& random) {
+    GameInProgress& g = s.game;
+    const ShellState& free = s.shell;
     DisableInput(host);
-    s.GroupNum = 0;
-    s.BallNum = 0;
-    s.Score = 0;
+    g.GroupNum = 0;
+    g.BallNum = 0;
+    g.Score = 0;
     host.ClearStatus();
-    s.Busy = 0;
-    host.SetInfo(std::string("選定條件：") + kLineBreak + "球花色=" + std::to_string(s.FreeImgNum) +
-                 kLineBreak + "球數寬度=" + std::to_string(s.FreeMaxX + 1) + kLineBreak +
-                 "球數高度=" + std::to_string(s.FreeMaxY + 1));
-    s.MaxX = s.FreeMaxX;
-    s.MaxY = s.FreeMaxY;
-    s.ImgNum = s.FreeImgNum;
-    CentreBoard(s);
-    DealBoard(s, host, random, 0);
-    BringOn(s, host, random);
+    g.Busy = 0;
+    host.SetInfo(std::string("選定條件：") + kLineBreak + "球花色=" + std::to_string(free.FreeImgNum) +
+                 kLineBreak + "球數寬度=" + std::to_string(free.FreeMaxX + 1) + kLineBreak +
+                 "球數高度=" + std::to_string(free.FreeMaxY + 1));
+    g.MaxX = free.FreeMaxX;
+    g.MaxY = free.FreeMaxY;
+    g.ImgNum = free.FreeImgNum;
+    CentreBoard(g, s.display);
+    DealBoard(g, host, random, 0);
+    BringOn(g, host, random);
     host.ShowStatus();
     EnableInput(host);
 }

@@ -24,14 +24,14 @@ bool IsBall(const BoardCell& c) { return c.Occupied == kTrue; }
 // Returns the group's size. Each cell is pushed at most once, so the stack
 // never holds more than the area's cells.
 template <typename Taken, typename Take>
-int Fill(const GameState& s, Area a, int x0, int y0, Taken taken, Take take) {
-    const int16_t colour = s.Board[x0][y0].Colour;
+int Fill(const GameInProgress& g, Area a, int x0, int y0, Taken taken, Take take) {
+    const int16_t colour = g.Board[x0][y0].Colour;
     CellStack stack;
     int top = 0;
     stack[top++] = Pack(x0, y0);
     int n = 1;
     auto visit = [&](int x, int y) {
-        const BoardCell& c = s.Board[x][y];
+        const BoardCell& c = g.Board[x][y];
         if (IsBall(c) && c.Colour == colour && !taken(x, y)) {
             take(x, y);
             stack[top++] = Pack(x, y);
@@ -52,24 +52,24 @@ int Fill(const GameState& s, Area a, int x0, int y0, Taken taken, Take take) {
 
 }  // namespace
 
-void ClearMarks(GameState& s) {
-    const Area a = UsedArea(s);
+void ClearMarks(GameInProgress& g) {
+    const Area a = UsedArea(g);
     for (int x = 0; x < a.cols; ++x)
-        for (int y = 0; y < a.rows; ++y) s.Board[x][y].Mark = kFalse;
+        for (int y = 0; y < a.rows; ++y) g.Board[x][y].Mark = kFalse;
 }
 
-void CountBalls(GameState& s, int16_t& n) {
-    const Area a = UsedArea(s);
+void CountBalls(const GameInProgress& g, int16_t& n) {
+    const Area a = UsedArea(g);
     int16_t count = 0;
     for (int x = 0; x < a.cols; ++x)
         for (int y = 0; y < a.rows; ++y)
-            if (IsBall(s.Board[x][y])) ++count;
+            if (IsBall(g.Board[x][y])) ++count;
     n = count;
 }
 
-void FindGroup(GameState& s, float x, float y, int16_t& count) {
-    ClearMarks(s);
-    const Area a = UsedArea(s);
+void FindGroup(GameInProgress& g, float x, float y, int16_t& count) {
+    ClearMarks(g);
+    const Area a = UsedArea(g);
     // Round half to even first, so that a value far out of range (or NaN) is
     // refused before it is turned into an integer.
     const auto fx = static_cast<float>(NearestHalfEven(x));
@@ -81,37 +81,36 @@ void FindGroup(GameState& s, float x, float y, int16_t& count) {
     }
     const int32_t c = static_cast<int32_t>(fx);
     const int32_t r = static_cast<int32_t>(fy);
-    if (!IsBall(s.Board[c][r])) {
+    if (!IsBall(g.Board[c][r])) {
         count = 1;  // an empty cell: nothing joins it
         return;
     }
-    s.Board[c][r].Mark = kTrue;
-    const int n = Fill(
-        s, a, c, r, [&](int gx, int gy) { return s.Board[gx][gy].Mark == kTrue; },
-        [&](int gx, int gy) { s.Board[gx][gy].Mark = kTrue; });
-    if (n <= 1) s.Board[c][r].Mark = kFalse;
+    g.Board[c][r].Mark = kTrue;
+    const int n = Fill(g, a, c, r, [&](int gx, int gy) { return g.Board[gx][gy].Mark == kTrue; },
+        [&](int gx, int gy) { g.Board[gx][gy].Mark = kTrue; });
+    if (n <= 1) g.Board[c][r].Mark = kFalse;
     count = static_cast<int16_t>(n);
 }
 
-void CountGroups(GameState& s, int16_t& n) {
-    const Area a = UsedArea(s);
+void CountGroups(GameInProgress& g, int16_t& n) {
+    const Area a = UsedArea(g);
     std::array<bool, kCells> visited{};
     auto taken = [&](int x, int y) { return visited[Pack(x, y)]; };
     auto take = [&](int x, int y) { visited[Pack(x, y)] = true; };
     int16_t groups = 0;
     for (int x = 0; x < a.cols; ++x) {
         for (int y = 0; y < a.rows; ++y) {
-            if (visited[Pack(x, y)] || !IsBall(s.Board[x][y])) continue;
+            if (visited[Pack(x, y)] || !IsBall(g.Board[x][y])) continue;
             take(x, y);
-            if (Fill(s, a, x, y, taken, take) >= 2) ++groups;
+            if (Fill(g, a, x, y, taken, take) >= 2) ++groups;
         }
     }
-    ClearMarks(s);
+    ClearMarks(g);
     n = groups;
 }
 
-void CollapseBoard(GameState& s) {
-    const Area a = UsedArea(s);
+void CollapseBoard(GameInProgress& g) {
+    const Area a = UsedArea(g);
     if (a.cols == 0 || a.rows == 0) return;
     const int bottom = a.rows - 1;
 
@@ -119,7 +118,7 @@ void CollapseBoard(GameState& s) {
     // top to bottom; the lowest lands in the bottom row. The write position
     // never passes the read position, so this works in place.
     for (int x = 0; x < a.cols; ++x) {
-        auto& col = s.Board[x];
+        auto& col = g.Board[x];
         int k = bottom;
         for (int y = bottom; y >= 0; --y) {
             if (!IsBall(col[y])) continue;
@@ -133,11 +132,11 @@ void CollapseBoard(GameState& s) {
     // cell does. Those columns move left in order; the freed ones are cleared.
     int k = 0;
     for (int x = 0; x < a.cols; ++x) {
-        if (!IsBall(s.Board[x][bottom])) continue;
-        if (k != x) std::copy_n(s.Board[x].begin(), a.rows, s.Board[k].begin());
+        if (!IsBall(g.Board[x][bottom])) continue;
+        if (k != x) std::copy_n(g.Board[x].begin(), a.rows, g.Board[k].begin());
         ++k;
     }
-    for (int x = k; x < a.cols; ++x) std::fill_n(s.Board[x].begin(), a.rows, BoardCell{});
+    for (int x = k; x < a.cols; ++x) std::fill_n(g.Board[x].begin(), a.rows, BoardCell{});
 }
 
 }  // namespace vorla

@@ -20,8 +20,8 @@ namespace vorla {
 
 // Sound effect id, played in the background, when sound effects are on.
 // SoundOn is read at every call, so switching it counts from the next sound.
-inline void Sound(const GameState& s, GameHost& host, int16_t id) {
-    if (s.SoundOn) host.PlayWaveRes(id, SND_ASYNC);
+inline void Sound(const ShellState& shell, GameHost& host, int16_t id) {
+    if (shell.SoundOn) host.PlayWaveRes(id, SND_ASYNC);
 }
 
 // count frames of an animation: DrawBoard, then a wait of ms.
@@ -53,9 +53,9 @@ struct Area {
     int rows;
 };
 
-inline Area UsedArea(const GameState& s) {
-    const int cols = std::clamp<int32_t>(s.MaxX, -1, kBoardColumns - 1) + 1;
-    const int rows = std::clamp<int32_t>(s.MaxY, -1, kBoardRows - 1) + 1;
+inline Area UsedArea(const GameInProgress& g) {
+    const int cols = std::clamp<int32_t>(g.MaxX, -1, kBoardColumns - 1) + 1;
+    const int rows = std::clamp<int32_t>(g.MaxY, -1, kBoardRows - 1) + 1;
     if (cols == 0 || rows == 0) return {0, 0};
     return {cols, rows};
 }

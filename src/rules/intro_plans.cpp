@@ -16,8 +16,8 @@ struct Last {
     int16_t y;
 };
 
-Last LastOf(const GameState& s) {
-    const Area a = UsedArea(s);
+Last LastOf(const GameInProgress& g) {
+    const Area a = UsedArea(g);
     return {static_cast<int16_t>(a.cols - 1), static_cast<int16_t>(a.rows - 1)};
 }
 
@@ -87,8 +87,8 @@ std::vector<CellPos> LineCells(Lines lines, Last last, int16_t v) {
 
 }  // namespace
 
-IntroPlan IntroAllPlan(const GameState& s) {
-    const Last last = LastOf(s);
+IntroPlan IntroAllPlan(const GameInProgress& g) {
+    const Last last = LastOf(g);
     std::vector<CellPos> all;
     for (int16_t x = 0; x <= last.x; ++x)
         for (int16_t y = 0; y <= last.y; ++y) all.push_back({x, y});
@@ -97,8 +97,8 @@ IntroPlan IntroAllPlan(const GameState& s) {
     return plan;
 }
 
-IntroPlan SweepPlan(const GameState& s, Lines lines, Direction direction) {
-    const Last last = LastOf(s);
+IntroPlan SweepPlan(const GameInProgress& g, Lines lines, Direction direction) {
+    const Last last = LastOf(g);
     IntroPlan plan{.clearFirst = true, .frames = {}};
     if (last.x >= 0) {
         const LineRange range = RangeOf(lines, last);
@@ -112,8 +112,8 @@ IntroPlan SweepPlan(const GameState& s, Lines lines, Direction direction) {
     return plan;
 }
 
-IntroPlan ShuffledPlan(const GameState& s, RandomSource* random) {
-    const Last last = LastOf(s);
+IntroPlan ShuffledPlan(const GameInProgress& g, RandomSource* random) {
+    const Last last = LastOf(g);
     IntroPlan plan{.clearFirst = true, .frames = {}};
     // Runs of one side's length: the number of cells is a multiple of it.
     const int16_t run = static_cast<int16_t>(std::min(last.x, last.y) + 1);
@@ -131,45 +131,45 @@ IntroPlan ShuffledPlan(const GameState& s, RandomSource* random) {
     return plan;
 }
 
-IntroPlan ByColourPlan(const GameState& s) {
-    const Last last = LastOf(s);
+IntroPlan ByColourPlan(const GameInProgress& g) {
+    const Last last = LastOf(g);
     IntroPlan plan{.clearFirst = true, .frames = {}};
-    for (int16_t c = 0; c < s.ImgNum; ++c) {
+    for (int16_t c = 0; c < g.ImgNum; ++c) {
         std::vector<CellPos> cells;
         for (int16_t x = 0; x <= last.x; ++x)
             for (int16_t y = 0; y <= last.y; ++y)
-                if (s.Board[x][y].Colour == c) cells.push_back({x, y});
+                if (g.Board[x][y].Colour == c) cells.push_back({x, y});
         AddFiveFrames(plan, std::move(cells));
     }
     return plan;
 }
 
-IntroPlan MakeIntroPlan(int16_t index, const GameState& s, RandomSource* random) {
+IntroPlan MakeIntroPlan(int16_t index, const GameInProgress& g, RandomSource* random) {
     switch (index) {
-        case kIntroAll: return IntroAllPlan(s);
-        case kIntroRowsUp: return SweepPlan(s, Lines::Rows, Direction::Decreasing);
-        case kIntroRowsDown: return SweepPlan(s, Lines::Rows, Direction::Increasing);
-        case kIntroColsRight: return SweepPlan(s, Lines::Columns, Direction::Increasing);
-        case kIntroColsLeft: return SweepPlan(s, Lines::Columns, Direction::Decreasing);
-        case kIntroRandom: return ShuffledPlan(s, random);
-        case kIntroByColour: return ByColourPlan(s);
-        case kIntroDiagUpRight: return SweepPlan(s, Lines::Diagonals, Direction::Increasing);
-        case kIntroDiagUpLeft: return SweepPlan(s, Lines::AntiDiagonals, Direction::Decreasing);
-        case kIntroDiagDownRight: return SweepPlan(s, Lines::AntiDiagonals, Direction::Increasing);
-        case kIntroDiagDownLeft: return SweepPlan(s, Lines::Diagonals, Direction::Decreasing);
+        case kIntroAll: return IntroAllPlan(g);
+        case kIntroRowsUp: return SweepPlan(g, Lines::Rows, Direction::Decreasing);
+        case kIntroRowsDown: return SweepPlan(g, Lines::Rows, Direction::Increasing);
+        case kIntroColsRight: return SweepPlan(g, Lines::Columns, Direction::Increasing);
+        case kIntroColsLeft: return SweepPlan(g, Lines::Columns, Direction::Decreasing);
+        case kIntroRandom: return ShuffledPlan(g, random);
+        case kIntroByColour: return ByColourPlan(g);
+        case kIntroDiagUpRight: return SweepPlan(g, Lines::Diagonals, Direction::Increasing);
+        case kIntroDiagUpLeft: return SweepPlan(g, Lines::AntiDiagonals, Direction::Decreasing);
+        case kIntroDiagDownRight: return SweepPlan(g, Lines::AntiDiagonals, Direction::Increasing);
+        case kIntroDiagDownLeft: return SweepPlan(g, Lines::Diagonals, Direction::Decreasing);
         default: return {};
     }
 }
 
-void ClearUsedArea(GameState& s) {
-    const Area a = UsedArea(s);
+void ClearUsedArea(GameInProgress& g) {
+    const Area a = UsedArea(g);
     for (int x = 0; x < a.cols; ++x)
-        for (int y = 0; y < a.rows; ++y) s.Board[x][y].Occupied = kFalse;
+        for (int y = 0; y < a.rows; ++y) g.Board[x][y].Occupied = kFalse;
 }
 
-void TurnOn(GameState& s, const IntroFrame& frame) {
+void TurnOn(GameInProgress& g, const IntroFrame& frame) {
     for (const CellPos& p : frame.turnOn) {
-        BoardCell& cell = s.Board[p.x][p.y];
+        BoardCell& cell = g.Board[p.x][p.y];
         cell.Occupied = kTrue;
         cell.Anim = 1;
     }

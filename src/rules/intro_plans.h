@@ -62,27 +62,27 @@ enum class Direction { Increasing, Decreasing };
 
 // Every ball at once: no clearing; all cells are turned on for the first of
 // five frames, which sound at the first, third and fifth.
-IntroPlan IntroAllPlan(const GameState& s);
+IntroPlan IntroAllPlan(const GameInProgress& g);
 
 // Clearing; one line per frame, every other frame sounding from the first;
 // then five closing frames sounding at the first, third and fifth.
-IntroPlan SweepPlan(const GameState& s, Lines lines, Direction direction);
+IntroPlan SweepPlan(const GameInProgress& g, Lines lines, Direction direction);
 
 // Clearing; the cells in an order shuffled in 44 passes (44 draws per cell;
 // without a source, reading order), in runs of min(MaxX, MaxY) + 1 cells, one
 // run per frame, sounding as a sweep; then the five closing frames.
-IntroPlan ShuffledPlan(const GameState& s, RandomSource* random);
+IntroPlan ShuffledPlan(const GameInProgress& g, RandomSource* random);
 
 // Clearing; for each colour 0 to ImgNum - 1, its balls come on for the first
 // of five frames, which sound at the first, third and fifth.
-IntroPlan ByColourPlan(const GameState& s);
+IntroPlan ByColourPlan(const GameInProgress& g);
 
 // The plan of the intro with this index; an index outside 0..10 gives a plan
 // that neither clears nor shows a frame.
-IntroPlan MakeIntroPlan(int16_t index, const GameState& s, RandomSource* random);
+IntroPlan MakeIntroPlan(int16_t index, const GameInProgress& g, RandomSource* random);
 
 // Playing a plan: the clearing, and turning a frame's cells on.
-void ClearUsedArea(GameState& s);
-void TurnOn(GameState& s, const IntroFrame& frame);
+void ClearUsedArea(GameInProgress& g);
+void TurnOn(GameInProgress& g, const IntroFrame& frame);
 
 }  // namespace vorla

@@ -11,23 +11,23 @@
 namespace vorla {
 namespace {
 
-void Announce(const GameState& s, GameHost& host) {
-    Sound(s, host, SoundAlarm);
+void Announce(const ShellState& shell, GameHost& host) {
+    Sound(shell, host, SoundAlarm);
     host.ShowAlert();
 }
 
 using CellTest = std::function<bool(const BoardCell&)>;
 
 // Every cell in use, columns outer, rows inner, both from 0.
-template <typename F>
-void EachCell(GameState& s, F&& f) {
-    for (int32_t x = 0; x <= s.MaxX; ++x)
-        for (int32_t y = 0; y <= s.MaxY; ++y) f(s.Board[x][y]);
+template <typename Game, typename F>
+void EachCell(Game& g, F&& f) {
+    for (int32_t x = 0; x <= g.MaxX; ++x)
+        for (int32_t y = 0; y <= g.MaxY; ++y) f(g.Board[x][y]);
 }
 
-int16_t Count(GameState& s, const CellTest& test) {
+int16_t Count(const GameInProgress& g, const CellTest& test) {
     int16_t k = 0;
-    EachCell(s, [&](BoardCell& c) {
+    EachCell(g, [&](const BoardCell& c) {
         if (test(c)) ++k;
     });
     return k;
@@ -43,10 +43,10 @@ std::vector<int16_t> Choose(int16_t n, int16_t k, RandomSource& random) {
 
 // Calls change on every candidate whose flag is set, numbering the
 // candidates in scan order.
-void ApplyChosen(GameState& s, const CellTest& test, const std::vector<int16_t>& chosen,
+void ApplyChosen(GameInProgress& g, const CellTest& test, const std::vector<int16_t>& chosen,
                  const std::function<void(BoardCell&)>& change) {
     size_t c = 0;
-    EachCell(s, [&](BoardCell& cell) {
+    EachCell(g, [&](BoardCell& cell) {
         if (!test(cell)) return;
         if (c < chosen.size() && chosen[c] == kTrue) change(cell);
         ++c;
@@ -67,11 +67,12 @@ bool IsBall(const BoardCell& c) { return c.Occupied == kTrue; }
 // Events 3 and 5: chosen balls shrink away.
 void RemoveSome(GameState& s, GameHost& host, RandomSource& random,
                 const CellTest& test, int16_t k) {
-    s.EventNum = RemoveCount(k, random);
-    Announce(s, host);
-    const auto chosen = Choose(s.EventNum, k, random);
-    ApplyChosen(s, test, chosen, [](BoardCell& c) { c.Anim = 2; });
-    Sound(s, host, SoundRemove);
+    GameInProgress& g = s.game;
+    g.EventNum = RemoveCount(k, random);
+    Announce(s.shell, host);
+    const auto chosen = Choose(g.EventNum, k, random);
+    ApplyChosen(g, test, chosen, [](BoardCell& c) { c.Anim = 2; });
+    Sound(s.shell, host, SoundRemove);
     Frames(host, 5, 75);
 }
 
@@ -97,10 +98,11 @@ int16_t RemoveCount(int16_t k, RandomSource& random) {
 }
 
 void EventMutateAll(GameState& s, GameHost& host, RandomSource& random) {
-    Announce(s, host);
+    GameInProgress& g = s.game;
+    Announce(s.shell, host);
     std::vector<BoardCell> balls;
-    balls.reserve(static_cast<size_t>((s.MaxX + 1) * (s.MaxY + 1)));
-    EachCell(s, [&](BoardCell& c) {
+    balls.reserve(static_cast<size_t>((g.MaxX + 1) * (g.MaxY + 1)));
+    EachCell(g, [&](BoardCell& c) {
         if (IsBall(c)) balls.push_back(c);
     });
     const auto count = static_cast<int32_t>(balls.size());
@@ -110,93 +112,98 @@ void EventMutateAll(GameState& s, GameHost& host, RandomSource& random) {
             std::swap(balls[m], balls[d]);
         }
         size_t c = 0;
-        EachCell(s, [&](BoardCell& cell) {
+        EachCell(g, [&](BoardCell& cell) {
             if (IsBall(cell)) cell = balls[c++];
         });
-        Sound(s, host, SoundChange);
+        Sound(s.shell, host, SoundChange);
         Frames(host, 1, 50);
     }
 }
 
 void EventAddRandom(GameState& s, GameHost& host, RandomSource& random) {
-    const int16_t k = Count(s, IsEmpty);
+    GameInProgress& g = s.game;
+    const int16_t k = Count(g, IsEmpty);
     if (k < 2) return;
-    s.EventNum = AddCount(k, random);
-    Announce(s, host);
-    const auto chosen = Choose(s.EventNum, k, random);
-    ApplyChosen(s, IsEmpty, chosen, [&](BoardCell& c) {
-        NewBall(c, static_cast<int16_t>(random.Range(s.ImgNum)));
+    g.EventNum = AddCount(k, random);
+    Announce(s.shell, host);
+    const auto chosen = Choose(g.EventNum, k, random);
+    ApplyChosen(g, IsEmpty, chosen, [&](BoardCell& c) {
+        NewBall(c, static_cast<int16_t>(random.Range(g.ImgNum)));
     });
-    Sound(s, host, SoundGrow);
+    Sound(s.shell, host, SoundGrow);
     Frames(host, 5, 75);
-    Sound(s, host, SoundChange);
+    Sound(s.shell, host, SoundChange);
 }
 
 void EventRemoveRandom(GameState& s, GameHost& host, RandomSource& random) {
-    const int16_t k = Count(s, IsBall);
+    const int16_t k = Count(s.game, IsBall);
     if (k < 2) return;
     RemoveSome(s, host, random, IsBall, k);
 }
 
 void EventAddColour(GameState& s, GameHost& host, RandomSource& random) {
-    const int16_t k = Count(s, IsEmpty);
+    GameInProgress& g = s.game;
+    const int16_t k = Count(g, IsEmpty);
     if (k < 1) return;
-    s.EventNum = AddCount(k, random);
-    s.EventImg[0] = static_cast<int16_t>(random.Range(s.ImgNum));
-    Announce(s, host);
-    const auto chosen = Choose(s.EventNum, k, random);
-    const int16_t colour = s.EventImg[0];
-    ApplyChosen(s, IsEmpty, chosen, [&](BoardCell& c) { NewBall(c, colour); });
-    Sound(s, host, SoundGrow);
+    g.EventNum = AddCount(k, random);
+    g.EventImg[0] = static_cast<int16_t>(random.Range(g.ImgNum));
+    Announce(s.shell, host);
+    const auto chosen = Choose(g.EventNum, k, random);
+    const int16_t colour = g.EventImg[0];
+    ApplyChosen(g, IsEmpty, chosen, [&](BoardCell& c) { NewBall(c, colour); });
+    Sound(s.shell, host, SoundGrow);
     Frames(host, 5, 75);
-    Sound(s, host, SoundChange);
+    Sound(s.shell, host, SoundChange);
 }
 
 void EventRemoveColour(GameState& s, GameHost& host, RandomSource& random) {
-    s.EventImg[0] = static_cast<int16_t>(random.Range(s.ImgNum));
-    const int16_t colour = s.EventImg[0];
+    GameInProgress& g = s.game;
+    g.EventImg[0] = static_cast<int16_t>(random.Range(g.ImgNum));
+    const int16_t colour = g.EventImg[0];
     const CellTest ofColour = [colour](const BoardCell& c) {
         return IsBall(c) && c.Colour == colour;
     };
-    const int16_t k = Count(s, ofColour);
+    const int16_t k = Count(g, ofColour);
     if (k < 2) return;
     RemoveSome(s, host, random, ofColour, k);
 }
 
 void EventChangeColour(GameState& s, GameHost& host, RandomSource& random) {
-    const auto from = static_cast<int16_t>(random.Range(s.ImgNum));
-    const auto to = static_cast<int16_t>((random.Range(s.ImgNum - 1) + from + 1) % s.ImgNum);
-    s.EventImg[0] = from;
-    s.EventImg[1] = to;
-    const int16_t fromCount = Count(s, [from](const BoardCell& c) { return IsBall(c) && c.Colour == from; });
-    const int16_t toCount = Count(s, [to](const BoardCell& c) { return IsBall(c) && c.Colour == to; });
+    GameInProgress& g = s.game;
+    const auto from = static_cast<int16_t>(random.Range(g.ImgNum));
+    const auto to = static_cast<int16_t>((random.Range(g.ImgNum - 1) + from + 1) % g.ImgNum);
+    g.EventImg[0] = from;
+    g.EventImg[1] = to;
+    const int16_t fromCount = Count(g, [from](const BoardCell& c) { return IsBall(c) && c.Colour == from; });
+    const int16_t toCount = Count(g, [to](const BoardCell& c) { return IsBall(c) && c.Colour == to; });
     if (fromCount == 0 || toCount == 0) return;
-    Announce(s, host);
-    ClearMarks(s);
-    EachCell(s, [from](BoardCell& c) {
+    Announce(s.shell, host);
+    ClearMarks(g);
+    EachCell(g, [from](BoardCell& c) {
         if (IsBall(c) && c.Colour == from) c.Mark = kTrue;
     });
     int16_t colour = from;
     for (int step = 0; step < 7; ++step) {
-        colour = static_cast<int16_t>((colour + 1) % s.ImgNum);
-        EachCell(s, [colour](BoardCell& c) {
+        colour = static_cast<int16_t>((colour + 1) % g.ImgNum);
+        EachCell(g, [colour](BoardCell& c) {
             if (c.Mark == kTrue) c.Colour = colour;
         });
-        Sound(s, host, SoundChange);
+        Sound(s.shell, host, SoundChange);
         Frames(host, 1, 50);
     }
-    EachCell(s, [to](BoardCell& c) {
+    EachCell(g, [to](BoardCell& c) {
         if (c.Mark == kTrue) c.Colour = to;
     });
-    ClearMarks(s);
+    ClearMarks(g);
 }
 
 void EventFillHoles(GameState& s, GameHost& host, RandomSource& random) {
-    Announce(s, host);
-    EachCell(s, [&](BoardCell& c) {
-        if (IsEmpty(c)) NewBall(c, static_cast<int16_t>(random.Range(s.ImgNum)));
+    GameInProgress& g = s.game;
+    Announce(s.shell, host);
+    EachCell(g, [&](BoardCell& c) {
+        if (IsEmpty(c)) NewBall(c, static_cast<int16_t>(random.Range(g.ImgNum)));
     });
-    Sound(s, host, SoundGrow);
+    Sound(s.shell, host, SoundGrow);
     Frames(host, 5, 75);
 }
 

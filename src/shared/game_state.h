@@ -1,6 +1,7 @@
 // The program-wide state: one instance per run, handed by reference to every
-// subsystem. Grouped by the subsystem that owns each field; widths are kept
-// because some results depend on them.
+// subsystem. It holds one part per subsystem that owns it; every field keeps
+// its name, and its width, since some results depend on it. A function is
+// given the parts it works on, as const where it only reads them.
 #pragma once
 
 #include <array>
@@ -12,17 +13,19 @@
 
 namespace vorla {
 
-struct GameState {
-    // --- board display: start-up defaults and geometry -------------------
-    int32_t TppX = 15;       // screen twips per pixel, horizontally
-    int32_t TppY = 15;       // ... and vertically
-    int32_t CellW = 24;      // board cell size in pixels
+// The board display's: the screen's and the board's geometry, set at
+// start-up and read by the rules as well.
+struct DisplayState {
+    int32_t TppX = 15;   // screen twips per pixel, horizontally
+    int32_t TppY = 15;   // ... and vertically
+    int32_t CellW = 24;  // board cell size in pixels
     int32_t CellH = 24;
     int32_t BoardMaxX = kBoardColumns - 1;  // largest column index of Board
     int32_t BoardMaxY = kBoardRows - 1;     // largest row index of Board
-    int16_t IntroType = 0;   // index 0..10 of the intro animation last played
+};
 
-    // --- game rules: the board and the game in progress ------------------
+// The game rules': the board and the game in progress.
+struct GameInProgress {
     BoardGrid Board{};
     int32_t MaxX = 0;        // largest column index in use
     int32_t MaxY = 0;        // largest row index in use
@@ -42,15 +45,22 @@ struct GameState {
     int16_t EventType = 0;   // kind 1..7 of the sudden event in progress
     int16_t EventNum = 0;    // balls that events 2..5 add or remove
     std::array<int16_t, 2> EventImg{};  // colours of the sudden event
+    int16_t IntroType = 0;   // index 0..10 of the intro animation last played
+};
 
-    // --- score records ----------------------------------------------------
+// The score records': the table in memory, its file, and the hand-over to
+// the score table window.
+struct RecordsState {
     ScoreTable Record{};
-    std::string RecordFile;        // path of the file Record belongs to; "" for none
-    bool NewRecord = false;        // the score table window takes a new result
-    int16_t TableKind = 0;         // 1 level-mode title, 0 free-mode title
+    std::string RecordFile;  // path of the file Record belongs to; "" for none
+    bool NewRecord = false;  // the score table window takes a new result
+    int16_t TableKind = 0;   // 1 level-mode title, 0 free-mode title
     std::string PlayerName = "Player";
+};
 
-    // --- application shell -------------------------------------------------
+// The application shell's: the mode, the folders, sound, and the free-mode
+// settings of the set-up dialog.
+struct ShellState {
     int16_t GameMode = -1;   // -1 before the first game, 0 free mode, 1 level mode
     std::string RecordDir;   // the score folder, without a trailing separator
     std::string TempDir;     // the temporary folder, ending in a separator
@@ -62,6 +72,15 @@ struct GameState {
     int16_t FreeImgNum = 3;  // free-mode number of colours
     bool ChkRecord = false;  // record challenge
     bool FreeOk = false;     // the free-mode dialog was confirmed
+};
+
+// The sound subsystem's own state (the music engine's objects) lives in its
+// Music object, not here.
+struct GameState {
+    DisplayState display;
+    GameInProgress game;
+    RecordsState records;
+    ShellState shell;
 };
 
 }  // namespace vorla

@@ -101,30 +101,30 @@ void Form_FreeMode::Form_Load() {
         if (index >= 0 && index < static_cast<int64_t>(options.size()))
             options[static_cast<size_t>(index)]->setChecked(true);
     };
-    select(Opt_Width, int64_t{state_.FreeMaxX} - 3);
-    select(Opt_Height, int64_t{state_.FreeMaxY} - 3);
-    select(Opt_Img, int64_t{state_.FreeImgNum} - 3);
+    select(Opt_Width, int64_t{state_.shell.FreeMaxX} - 3);
+    select(Opt_Height, int64_t{state_.shell.FreeMaxY} - 3);
+    select(Opt_Img, int64_t{state_.shell.FreeImgNum} - 3);
 
     setWindowIcon(mainIcon_);
-    Chk_Record->setChecked(state_.ChkRecord);
+    Chk_Record->setChecked(state_.shell.ChkRecord);
 }
 
 void Form_FreeMode::Cmd_Ok_Click() {
     for (size_t i = 0; i < Opt_Width.size(); ++i) {
-        if (Opt_Width[i]->isChecked()) state_.FreeMaxX = static_cast<int32_t>(i) + 3;
-        if (Opt_Height[i]->isChecked()) state_.FreeMaxY = static_cast<int32_t>(i) + 3;
+        if (Opt_Width[i]->isChecked()) state_.shell.FreeMaxX = static_cast<int32_t>(i) + 3;
+        if (Opt_Height[i]->isChecked()) state_.shell.FreeMaxY = static_cast<int32_t>(i) + 3;
         if (i < Opt_Img.size() && Opt_Img[i]->isChecked())
-            state_.FreeImgNum = static_cast<int16_t>(i + 3);
+            state_.shell.FreeImgNum = static_cast<int16_t>(i + 3);
     }
     if (Chk_Record->isChecked()) {
-        state_.ChkRecord = true;
-        state_.RecordFile =
-            FreeRecordPath(state_.RecordDir, state_.FreeMaxX, state_.FreeMaxY, state_.FreeImgNum);
+        state_.shell.ChkRecord = true;
+        state_.records.RecordFile =
+            FreeRecordPath(state_.shell.RecordDir, state_.shell.FreeMaxX, state_.shell.FreeMaxY, state_.shell.FreeImgNum);
     } else {
-        state_.ChkRecord = false;
-        state_.RecordFile.clear();
+        state_.shell.ChkRecord = false;
+        state_.records.RecordFile.clear();
     }
-    state_.FreeOk = true;
+    state_.shell.FreeOk = true;
     accept();
 }
 

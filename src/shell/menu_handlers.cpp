@@ -14,41 +14,41 @@
 namespace vorla {
 
 void MainShell::CreateOrLoadRecordFile() {
-    if (!platform::Exists(state_.RecordFile))
-        NewRecordFile(state_, state_.RecordFile);
+    if (!platform::Exists(state_.records.RecordFile))
+        NewRecordFile(state_, state_.records.RecordFile);
     else
-        LoadRecordFile(state_, state_.RecordFile);
+        LoadRecordFile(state_, state_.records.RecordFile);
 }
 
 void MainShell::Mem_FreeGame_Click() {
-    state_.FreeOk = false;
+    state_.shell.FreeOk = false;
     ShowFreeModeDialog(state_, form_.windowIcon(), &form_);
-    if (!state_.FreeOk) return;  // cancelled: a game in progress goes on
-    state_.Level = 0;
+    if (!state_.shell.FreeOk) return;  // cancelled: a game in progress goes on
+    state_.game.Level = 0;
     form_.Pic_Buffer->setPicture(form_.Pic_Bgd[0]->picture());
-    if (state_.GameMode != 0) {
-        state_.GameMode = 0;
+    if (state_.shell.GameMode != 0) {
+        state_.shell.GameMode = 0;
         form_.DrawModeBanner(0);
     }
-    if (state_.ChkRecord) CreateOrLoadRecordFile();
+    if (state_.shell.ChkRecord) CreateOrLoadRecordFile();
     if (form_.Pic_Mode->isHidden()) form_.Pic_Mode->show();
     form_.Lab_Info->show();
-    state_.NewRecord = false;
+    state_.records.NewRecord = false;
     NewFreeGame(state_, host_, random_);
 }
 
 void MainShell::Mem_LevelGame_Click() {
-    if (state_.GameMode != 1) {
-        state_.GameMode = 1;
+    if (state_.shell.GameMode != 1) {
+        state_.shell.GameMode = 1;
         form_.DrawModeBanner(1);
     }
     if (form_.Pic_Mode->isHidden()) form_.Pic_Mode->show();
-    state_.Level = 0;
-    state_.Score = 0;
+    state_.game.Level = 0;
+    state_.game.Score = 0;
     form_.Lab_Info->show();
-    state_.RecordFile = LevelRecordPath(state_.RecordDir);
+    state_.records.RecordFile = LevelRecordPath(state_.shell.RecordDir);
     CreateOrLoadRecordFile();
-    state_.NewRecord = false;
+    state_.records.NewRecord = false;
     NextLevel(state_, host_, random_);
 }
 
@@ -64,31 +64,31 @@ void MainShell::Mem_Music_Click() {
     }
 }
 
-void MainShell::Mem_Sound_Click() { state_.SoundOn = Menus.Mem_Sound->isChecked(); }
+void MainShell::Mem_Sound_Click() { state_.shell.SoundOn = Menus.Mem_Sound->isChecked(); }
 
 void MainShell::Mem_Rf_Click() { ShowFreeScoreViewer(state_, form_.windowIcon(), &form_); }
 
 void MainShell::Mem_Rl_Click() {
     // The level-mode table is shown from its own file; a game in progress
     // keeps its table and file.
-    const std::string recordFile = state_.RecordFile;
-    const ScoreTable record = state_.Record;
-    state_.RecordFile = LevelRecordPath(state_.RecordDir);
+    const std::string recordFile = state_.records.RecordFile;
+    const ScoreTable record = state_.records.Record;
+    state_.records.RecordFile = LevelRecordPath(state_.shell.RecordDir);
     CreateOrLoadRecordFile();
-    state_.NewRecord = false;
-    state_.TableKind = 1;
+    state_.records.NewRecord = false;
+    state_.records.TableKind = 1;
     ShowScoreTable(state_, tableMemory_, form_.windowIcon(), &form_);
-    state_.RecordFile = recordFile;
-    state_.Record = record;
+    state_.records.RecordFile = recordFile;
+    state_.records.Record = record;
 }
 
 void MainShell::Mem_About_Click() { ShowAbout(form_.windowIcon(), &form_); }
 
 void MainShell::Pic_Show_MouseDown(int button, int /*shift*/, float x, float y) {
     if (button != 1) return;
-    if (state_.GameMode == 0)
+    if (state_.shell.GameMode == 0)
         FreeGameMove(state_, host_, x, y);
-    else if (state_.GameMode == 1)
+    else if (state_.shell.GameMode == 1)
         LevelGameMove(state_, host_, random_, x, y);
 }
 

@@ -49,24 +49,24 @@ bool MainShell::Form_Load() {
     // The score folder; a plain file of that name counts as present. When the
     // folder cannot be made the game goes on, and its score files fail quietly.
     // A folder made just now is locked at once.
-    state_.RecordDir = recordDir;
-    if (!platform::Exists(state_.RecordDir) && platform::MakeDir(state_.RecordDir) &&
+    state_.shell.RecordDir = recordDir;
+    if (!platform::Exists(state_.shell.RecordDir) && platform::MakeDir(state_.shell.RecordDir) &&
         !instance_->Acquire(recordDir))
         return false;
 
-    state_.TempDir = env_.tempPath;
+    state_.shell.TempDir = env_.tempPath;
 
-    state_.HasWave = wave_.HasWaveDevice();
-    if (state_.HasWave) {
-        state_.SoundOn = true;
+    state_.shell.HasWave = wave_.HasWaveDevice();
+    if (state_.shell.HasWave) {
+        state_.shell.SoundOn = true;
         Menus.Mem_Sound->setChecked(true);
-        state_.MidiPath = state_.TempDir + "tempxxxx.mid";
-        if (SaveResToFile(MusicTune, "MIDI", state_.MidiPath)) {
+        state_.shell.MidiPath = state_.shell.TempDir + "tempxxxx.mid";
+        if (SaveResToFile(MusicTune, "MIDI", state_.shell.MidiPath)) {
             music_.InitMusic();
-            music_.LoadMusic(state_.MidiPath);
+            music_.LoadMusic(state_.shell.MidiPath);
             music_.PlayMusic();
             Menus.Mem_Music->setChecked(true);
-            if (platform::Exists(state_.MidiPath)) platform::DeleteFile(state_.MidiPath);
+            if (platform::Exists(state_.shell.MidiPath)) platform::DeleteFile(state_.shell.MidiPath);
         }
     } else {
         Menus.Mem_Option->setEnabled(false);
@@ -80,9 +80,9 @@ bool MainShell::Form_Load() {
 
 void MainShell::Form_QueryUnload() {
     music_.CloseDown();
-    if (state_.HasWave) {
+    if (state_.shell.HasWave) {
         if (music_.TimerEnabled()) music_.Timer_PlayMidi.stop();
-        if (platform::Exists(state_.MidiPath)) platform::DeleteFile(state_.MidiPath);
+        if (platform::Exists(state_.shell.MidiPath)) platform::DeleteFile(state_.shell.MidiPath);
     }
     form_.Pic_Buffer->setPicture(QImage());
     form_.Pic_Buffer->clear();

@@ -23,9 +23,9 @@ constexpr double kDraw357 = 0.3565;
 
 GameState EventState(int16_t kind, int16_t count = 12, int16_t colour0 = 2, int16_t colour1 = 5) {
     GameState state;
-    state.EventType = kind;
-    state.EventNum = count;
-    state.EventImg = {colour0, colour1};
+    state.game.EventType = kind;
+    state.game.EventNum = count;
+    state.game.EventImg = {colour0, colour1};
     return state;
 }
 
@@ -91,8 +91,8 @@ TEST(FormAlert, FontFollowsTwipsPerPixelClientStaysFixed) {
     for (const auto& [tpp, points] : cases) {
         SCOPED_TRACE(tpp);
         GameState state = EventState(2);
-        state.TppX = tpp;
-        state.TppY = tpp;
+        state.display.TppX = tpp;
+        state.display.TppY = tpp;
         ScriptedRandom random({kDraw357});
         Form_Alert window(state, random, SomeIcon());
         EXPECT_EQ(window.Lab_Alert->font().pointSize(), points);

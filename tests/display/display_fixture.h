@@ -64,14 +64,14 @@ struct DisplayFixture {
 
     // A used area of (maxX + 1) x (maxY + 1) cells, all empty.
     void UseArea(int32_t maxX, int32_t maxY, int32_t orgX = 0, int32_t orgY = 0) {
-        state.MaxX = maxX;
-        state.MaxY = maxY;
-        state.OrgX = orgX;
-        state.OrgY = orgY;
+        state.game.MaxX = maxX;
+        state.game.MaxY = maxY;
+        state.game.OrgX = orgX;
+        state.game.OrgY = orgY;
     }
 
     void PutBall(int x, int y, int16_t colour, int16_t stage = 4, int16_t anim = 0) {
-        state.Board[x][y] = BoardCell{kTrue, 0, anim, stage, colour};
+        state.game.Board[x][y] = BoardCell{kTrue, 0, anim, stage, colour};
     }
 
     // The pixel the frame must show at (px, py) of a cell drawn with this tile.

@@ -11,7 +11,7 @@ protected:
 
     // Every pixel of the cell (x, y) shows the ball's tile over the background.
     void ExpectBallAt(int x, int y, int16_t stage, int16_t colour) {
-        const int left = state.OrgX + x * 24, top = state.OrgY + y * 24;
+        const int left = state.game.OrgX + x * 24, top = state.game.OrgY + y * 24;
         for (int py = 0; py < 24; ++py)
             for (int px = 0; px < 24; ++px)
                 ASSERT_EQ(Shown().pixel(left + px, top + py),
@@ -22,8 +22,8 @@ protected:
 
 TEST_F(DrawBoardTest, EmptyUsedAreaShowsTheBareBackground) {
     UseArea(9, 9, 120, 120);
-    state.Board[3][3].Colour = 2;  // leftovers in empty cells are not drawn
-    state.Board[3][3].Stage = 4;
+    state.game.Board[3][3].Colour = 2;  // leftovers in empty cells are not drawn
+    state.game.Board[3][3].Stage = 4;
     form.DrawBoard();
     EXPECT_EQ(Shown(), background.convertToFormat(QImage::Format_RGB32));
 }
@@ -46,7 +46,7 @@ TEST_F(DrawBoardTest, StillBallsDrawTheSameFrameAndDoNotChange) {
     const QImage first = Shown().copy();
     form.DrawBoard();
     EXPECT_EQ(Shown(), first);
-    EXPECT_EQ(state.Board, before.Board);
+    EXPECT_EQ(state.game.Board, before.game.Board);
 }
 
 TEST_F(DrawBoardTest, GrowingBallIsDrawnAtSizesZeroToThreeThenStandsStill) {
@@ -56,7 +56,7 @@ TEST_F(DrawBoardTest, GrowingBallIsDrawnAtSizesZeroToThreeThenStandsStill) {
         form.DrawBoard();
         ExpectBallAt(1, 2, frame, 3);
     }
-    EXPECT_EQ(state.Board[1][2], (BoardCell{kTrue, 0, 0, 4, 3}));
+    EXPECT_EQ(state.game.Board[1][2], (BoardCell{kTrue, 0, 0, 4, 3}));
     form.DrawBoard();
     ExpectBallAt(1, 2, 4, 3);
 }
@@ -68,9 +68,9 @@ TEST_F(DrawBoardTest, ShrinkingBallIsDrawnAtSizesFourToOneThenLeavesItsCell) {
         form.DrawBoard();
         ExpectBallAt(2, 0, static_cast<int16_t>(4 - frame), 6);
     }
-    EXPECT_EQ(state.Board[2][0].Occupied, kFalse);
-    EXPECT_EQ(state.Board[2][0].Anim, 0);
-    EXPECT_EQ(state.Board[2][0].Stage, 0);
+    EXPECT_EQ(state.game.Board[2][0].Occupied, kFalse);
+    EXPECT_EQ(state.game.Board[2][0].Anim, 0);
+    EXPECT_EQ(state.game.Board[2][0].Stage, 0);
     form.DrawBoard();  // the fifth frame shows the hole
     EXPECT_EQ(Shown().copy(48, 0, 24, 24), background.copy(48, 0, 24, 24));
 }
@@ -92,10 +92,10 @@ TEST_F(DrawBoardTest, CellsOutsideTheUsedAreaAreNeitherDrawnNorStepped) {
     UseArea(3, 3);
     PutBall(4, 0, 1, 0, 1);  // just right of the used area, growing
     PutBall(0, 4, 2, 4, 2);  // just below it, shrinking
-    const BoardCell right = state.Board[4][0], below = state.Board[0][4];
+    const BoardCell right = state.game.Board[4][0], below = state.game.Board[0][4];
     form.DrawBoard();
-    EXPECT_EQ(state.Board[4][0], right);
-    EXPECT_EQ(state.Board[0][4], below);
+    EXPECT_EQ(state.game.Board[4][0], right);
+    EXPECT_EQ(state.game.Board[0][4], below);
     EXPECT_EQ(Shown(), background.convertToFormat(QImage::Format_RGB32));
 }
 
@@ -105,7 +105,7 @@ TEST_F(DrawBoardTest, DrawingDoesNotWearTheBackgroundPicture) {
         for (int y = 0; y < 20; ++y) PutBall(x, y, static_cast<int16_t>((x + y) % 7));
     form.DrawBoard();
     EXPECT_EQ(form.Pic_Buffer->picture(), background.convertToFormat(QImage::Format_RGB32));
-    state.Board = {};
+    state.game.Board = {};
     form.DrawBoard();
     EXPECT_EQ(Shown(), background.convertToFormat(QImage::Format_RGB32));
 }

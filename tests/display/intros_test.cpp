@@ -61,27 +61,27 @@ protected:
     Form_Main form{state, ticks, pump,
                    {.playWave =
                         [this](int16_t id, uint32_t flags) {
-                            sounds.push_back({Frames() + 1, id, flags, StageSum(state.Board)});
+                            sounds.push_back({Frames() + 1, id, flags, StageSum(state.game.Board)});
                         },
                     .random = &chosen,
                     .twipsSource = At96Dpi}};
 
     IntroTest() {
         form.InitLayout();
-        state.SoundOn = true;
+        state.shell.SoundOn = true;
         pump.afterWait = [this] {
-            boards.push_back(state.Board);
+            boards.push_back(state.game.Board);
             if (afterFrame) afterFrame(Frames());
         };
     }
 
-    bool Used(int x, int y) const { return x <= state.MaxX && y <= state.MaxY; }
+    bool Used(int x, int y) const { return x <= state.game.MaxX && y <= state.game.MaxY; }
 
     // A board as the deal leaves it (support/intro_cases.h).
     void Deal(int32_t maxX, int32_t maxY, int16_t imgNum,
               const std::function<int16_t(int, int)>& colour = nullptr) {
-        DealForIntro(state, maxX, maxY, imgNum, colour);
-        dealt = state.Board;
+        DealForIntro(state.game, maxX, maxY, imgNum, colour);
+        dealt = state.game.Board;
     }
 
     void Restart() {
@@ -94,8 +94,8 @@ protected:
 
     int StageSum(const BoardGrid& board) const {
         int sum = 0;
-        for (int x = 0; x <= state.MaxX; ++x)
-            for (int y = 0; y <= state.MaxY; ++y) sum += board[x][y].Stage;
+        for (int x = 0; x <= state.game.MaxX; ++x)
+            for (int y = 0; y <= state.game.MaxY; ++y) sum += board[x][y].Stage;
         return sum;
     }
 
@@ -119,9 +119,9 @@ protected:
     // grows one size per frame (drawn at 0, 1, 2, 3, 4) and stays on; 0 for a
     // cell that never showed.
     std::vector<std::vector<int>> Appearances() const {
-        std::vector<std::vector<int>> first(state.MaxX + 1, std::vector<int>(state.MaxY + 1, 0));
-        for (int x = 0; x <= state.MaxX; ++x) {
-            for (int y = 0; y <= state.MaxY; ++y) {
+        std::vector<std::vector<int>> first(state.game.MaxX + 1, std::vector<int>(state.game.MaxY + 1, 0));
+        for (int x = 0; x <= state.game.MaxX; ++x) {
+            for (int y = 0; y <= state.game.MaxY; ++y) {
                 for (int f = 1; f <= Frames(); ++f) {
                     const BoardCell& cell = boards[f - 1][x][y];
                     if (first[x][y] == 0 && cell.Occupied != kTrue) continue;
@@ -153,7 +153,7 @@ protected:
             for (int y = 0; y < kBoardRows; ++y) {
                 const BoardCell expected =
                     Used(x, y) ? BoardCell{kTrue, 0, 0, 4, dealt[x][y].Colour} : dealt[x][y];
-                ASSERT_EQ(state.Board[x][y], expected) << "cell " << x << "," << y;
+                ASSERT_EQ(state.game.Board[x][y], expected) << "cell " << x << "," << y;
             }
         }
     }
@@ -175,7 +175,7 @@ class EveryIntro : public IntroTest,
 TEST_P(EveryIntro, BringsEachBallOnInItsFrameAndEndsAtFullSize) {
     const auto& [intro, soundOn] = GetParam();
     Deal(kX, kY, kColours);
-    state.SoundOn = soundOn;
+    state.shell.SoundOn = soundOn;
     form.PlayIntro(intro.index);
 
     ASSERT_EQ(Frames(), intro.frames);
@@ -209,15 +209,15 @@ TEST_F(IntroTest, IndexOutsideTheTablePlaysNothing) {
         form.PlayIntro(index);
         EXPECT_EQ(Frames(), 0) << index;
         EXPECT_TRUE(sounds.empty()) << index;
-        EXPECT_EQ(state.Board, dealt) << index;
+        EXPECT_EQ(state.game.Board, dealt) << index;
     }
 }
 
 TEST_F(IntroTest, SoundSwitchedDuringTheRunCountsFromTheNextSoundFrame) {
     Deal(9, 9, 5);
     afterFrame = [this](int frame) {
-        if (frame == 2) state.SoundOn = false;
-        if (frame == 6) state.SoundOn = true;
+        if (frame == 2) state.shell.SoundOn = false;
+        if (frame == 6) state.shell.SoundOn = true;
     };
     form.IntroRowsUp();
     ASSERT_EQ(Frames(), 15);
@@ -243,8 +243,8 @@ TEST_F(IntroTest, PlaysAnyPlanFrameByFrameCellsFirstThenSoundDrawingAndWait) {
     EXPECT_EQ(boards[0][1][0].Occupied, kFalse);  // cleared, not yet on
     EXPECT_EQ(boards[2][1][0], (BoardCell{kTrue, 0, 1, 2, dealt[1][0].Colour}));
     EXPECT_EQ(boards[2][2][3], (BoardCell{kTrue, 0, 1, 2, dealt[2][3].Colour}));
-    EXPECT_EQ(state.Board[3][3].Occupied, kFalse);  // in no frame
-    EXPECT_EQ(state.Board[5][5], dealt[5][5]);       // outside the used area
+    EXPECT_EQ(state.game.Board[3][3].Occupied, kFalse);  // in no frame
+    EXPECT_EQ(state.game.Board[5][5], dealt[5][5]);       // outside the used area
 }
 
 // ---- colour by colour ----

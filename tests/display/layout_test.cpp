@@ -25,8 +25,8 @@ TEST_P(LayoutTest, ClientAreaControlsAndFontSizes) {
     form.InitLayout();
     form.show();
 
-    EXPECT_EQ(state.TppX, c.tpp);
-    EXPECT_EQ(state.TppY, c.tpp);
+    EXPECT_EQ(state.display.TppX, c.tpp);
+    EXPECT_EQ(state.display.TppY, c.tpp);
     EXPECT_EQ(form.Client()->size(), QSize(630, 530));
     EXPECT_EQ(form.Client()->geometry().top(), form.menuBar()->geometry().bottom() + 1);
     EXPECT_EQ(form.windowTitle(), "Vorla 2");
@@ -59,32 +59,32 @@ INSTANTIATE_TEST_SUITE_P(TwipsPerPixel, LayoutTest,
 
 TEST(InitLayout, SetsTheStartUpDefaults) {
     GameState state;
-    state.GameMode = 1;
-    state.IntroType = 7;
-    state.FreeMaxX = 10;
-    state.ChkRecord = true;
-    state.NewRecord = true;
-    state.PlayerName = "someone";
-    state.CellW = 0;
+    state.shell.GameMode = 1;
+    state.game.IntroType = 7;
+    state.shell.FreeMaxX = 10;
+    state.shell.ChkRecord = true;
+    state.records.NewRecord = true;
+    state.records.PlayerName = "someone";
+    state.display.CellW = 0;
     platform::ManualTicks ticks;
     FakePump pump(ticks);
     Form_Main form(state, ticks, pump, {.twipsSource = At96Dpi});
     form.InitLayout();
 
-    EXPECT_EQ(state.GameMode, -1);
-    EXPECT_EQ(state.CellW, 24);
-    EXPECT_EQ(state.CellH, 24);
-    EXPECT_EQ(state.BoardMaxX, 19);
-    EXPECT_EQ(state.BoardMaxY, 19);
-    EXPECT_EQ(state.IntroType, 0);
-    EXPECT_EQ(state.EventBag,
+    EXPECT_EQ(state.shell.GameMode, -1);
+    EXPECT_EQ(state.display.CellW, 24);
+    EXPECT_EQ(state.display.CellH, 24);
+    EXPECT_EQ(state.display.BoardMaxX, 19);
+    EXPECT_EQ(state.display.BoardMaxY, 19);
+    EXPECT_EQ(state.game.IntroType, 0);
+    EXPECT_EQ(state.game.EventBag,
               (std::array<int16_t, 13>{1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_FALSE(state.NewRecord);
-    EXPECT_FALSE(state.ChkRecord);
-    EXPECT_EQ(state.FreeMaxX, 3);
-    EXPECT_EQ(state.FreeMaxY, 3);
-    EXPECT_EQ(state.FreeImgNum, 3);
-    EXPECT_EQ(state.PlayerName, "Player");
+    EXPECT_FALSE(state.records.NewRecord);
+    EXPECT_FALSE(state.shell.ChkRecord);
+    EXPECT_EQ(state.shell.FreeMaxX, 3);
+    EXPECT_EQ(state.shell.FreeMaxY, 3);
+    EXPECT_EQ(state.shell.FreeImgNum, 3);
+    EXPECT_EQ(state.records.PlayerName, "Player");
 }
 
 }  // namespace

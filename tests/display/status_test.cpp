@@ -28,20 +28,20 @@ TEST_F(StatusTest, FiguresByMode) {
         {1, 3, -25, 5, 9, {"3", "-25", "5", "9"}},
     };
     for (const Case& c : cases) {
-        state.GameMode = c.mode;
-        state.Level = c.level;
-        state.Score = c.score;
-        state.GroupNum = c.groups;
-        state.BallNum = c.balls;
+        state.shell.GameMode = c.mode;
+        state.game.Level = c.level;
+        state.game.Score = c.score;
+        state.game.GroupNum = c.groups;
+        state.game.BallNum = c.balls;
         form.ShowStatus();
         EXPECT_EQ(Figures(), c.expected) << "mode " << c.mode << " score " << c.score;
     }
 }
 
 TEST_F(StatusTest, HideGameViewEmptiesFiguresAndHidesTheGameButKeepsTheRest) {
-    state.GameMode = 1;
-    state.Level = 2;
-    state.Score = 50;
+    state.shell.GameMode = 1;
+    state.game.Level = 2;
+    state.game.Score = 50;
     form.ShowStatus();
     form.Lab_Info->setText("target");
     form.Lab_Info->show();
@@ -59,8 +59,8 @@ TEST_F(StatusTest, HideGameViewEmptiesFiguresAndHidesTheGameButKeepsTheRest) {
     EXPECT_TRUE(form.Pic_Show->isEnabled());
     EXPECT_TRUE(form.Pic_Mode->isHidden());
     EXPECT_EQ(form.Pic_Mode->image(), banner);
-    EXPECT_EQ(state.GameMode, 1);
-    EXPECT_EQ(state.Score, 50);
+    EXPECT_EQ(state.shell.GameMode, 1);
+    EXPECT_EQ(state.game.Score, 50);
 
     form.HideGameView();  // already hidden: only the figures are emptied again
     EXPECT_TRUE(form.Pic_Show->isHidden());

@@ -34,7 +34,7 @@ using testing::WriteBytes;
 
 class FreeViewer : public ::testing::Test {
 protected:
-    void SetUp() override { state.RecordDir = dir.Path(); }
+    void SetUp() override { state.shell.RecordDir = dir.Path(); }
 
     void Choose(Form_FreeTable& f, const QString& w, const QString& h, const QString& c) {
         f.Combo_BallWidth()->setCurrentText(w);
@@ -185,9 +185,9 @@ TEST_F(FreeViewer, AReadOnlyFileShowsItsRows) {
 
 TEST_F(FreeViewer, LeavesTheGamesTableAndItsFileAlone) {
     Write09125();
-    state.RecordFile = dir.File("04043.HST");
-    NewRecordFile(state, state.RecordFile);
-    state.Record[0] = {"Mine    ", 42, 1, 0};  // a game under way, not yet saved
+    state.records.RecordFile = dir.File("04043.HST");
+    NewRecordFile(state, state.records.RecordFile);
+    state.records.Record[0] = {"Mine    ", 42, 1, 0};  // a game under way, not yet saved
     const GameState before = state;
     const auto fileBefore = ReadBytes(dir.File("09125.HST"));
     ExpectWindow<Form_FreeTable> player([this](Form_FreeTable& f) {
@@ -199,11 +199,11 @@ TEST_F(FreeViewer, LeavesTheGamesTableAndItsFileAlone) {
     });
     ShowFreeScoreViewer(state, QIcon());
     ASSERT_EQ(player.answered(), 1);
-    EXPECT_EQ(state.Record, before.Record);
-    EXPECT_EQ(state.RecordFile, before.RecordFile);
+    EXPECT_EQ(state.records.Record, before.records.Record);
+    EXPECT_EQ(state.records.RecordFile, before.records.RecordFile);
     EXPECT_EQ(ReadBytes(dir.File("09125.HST")), fileBefore);
     ScoreTable onDisk;
-    ASSERT_TRUE(ReadScoreFile(state.RecordFile, onDisk));
+    ASSERT_TRUE(ReadScoreFile(state.records.RecordFile, onDisk));
     EXPECT_EQ(onDisk, ScoreTable{});
 }
 

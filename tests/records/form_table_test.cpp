@@ -44,15 +44,15 @@ bool IsRed(const QLabel* label) {
 class TableWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        state.RecordDir = dir.Path();
-        state.RecordFile = dir.File("LEVEL.HST");
+        state.shell.RecordDir = dir.Path();
+        state.records.RecordFile = dir.File("LEVEL.HST");
     }
     // A result of the game that just ended, for insert mode.
     void Result(int32_t score, int16_t balls, int16_t level) {
-        state.NewRecord = true;
-        state.Score = score;
-        state.BallNum = balls;
-        state.Level = level;
+        state.records.NewRecord = true;
+        state.game.Score = score;
+        state.game.BallNum = balls;
+        state.game.Level = level;
     }
 
     ScratchDir dir;
@@ -64,22 +64,22 @@ class InsertPlacement : public TableWindow, public ::testing::WithParamInterface
 
 TEST_P(InsertPlacement, EntersTheResultBelowEqualScoresAndPaintsItsNameRed) {
     const InsertCase& c = GetParam();
-    state.Record = TableOf(c.before);
-    const ScoreTable before = state.Record;
+    state.records.Record = TableOf(c.before);
+    const ScoreTable before = state.records.Record;
     Result(c.score, 4, 3);
     Form_Table form(state, memory, QIcon());
 
     for (int r = 0; r < kRecordRows; ++r) EXPECT_EQ(IsRed(form.Lab_Name(r)), r == c.row) << "row " << r;
     if (c.row >= 0) EXPECT_EQ(memory.HighlightRow, c.row);
-    testing::ExpectEntered(c, before, state.Record, ScoreRecord{"Player  ", c.score, 4, 3});
+    testing::ExpectEntered(c, before, state.records.Record, ScoreRecord{"Player  ", c.score, 4, 3});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InsertPlacement, ::testing::ValuesIn(testing::kInsertCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(TableWindow, InsertModeHidesEmptyFiguresAndAFreeTablesLevels) {
-    state.Record = TableOf({300});
-    state.Record[0].Level = 0;  // a free-mode table
+    state.records.Record = TableOf({300});
+    state.records.Record[0].Level = 0;  // a free-mode table
     Result(200, 0, 0);
     Form_Table form(state, memory, QIcon());
     EXPECT_EQ(form.Lab_Name(1)->text(), "Player  ");
@@ -92,8 +92,8 @@ TEST_F(TableWindow, InsertModeHidesEmptyFiguresAndAFreeTablesLevels) {
 }
 
 TEST_F(TableWindow, ViewModeShowsLevelZeroAndBlanksEmptyRows) {
-    state.Record = TableOf({300, 200});
-    state.Record[1].Level = 0;
+    state.records.Record = TableOf({300, 200});
+    state.records.Record[1].Level = 0;
     Form_Table form(state, memory, QIcon());
     EXPECT_EQ(form.Lab_Name(0)->text(), "r0      ");
     EXPECT_EQ(form.Lab_Time(0)->text(), "300");
@@ -105,14 +105,14 @@ TEST_F(TableWindow, ViewModeShowsLevelZeroAndBlanksEmptyRows) {
 }
 
 TEST_F(TableWindow, CaptionFollowsTheTableKind) {
-    state.FreeMaxX = 8;
-    state.FreeMaxY = 11;
-    state.FreeImgNum = 5;
+    state.shell.FreeMaxX = 8;
+    state.shell.FreeMaxY = 11;
+    state.shell.FreeImgNum = 5;
     const std::pair<int16_t, QString> cases[] = {{0, "自由模式：09125型式記錄表單"},
                                                  {1, "闖關模式：記錄表單"},
                                                  {2, "成績單"}};
     for (const auto& [kind, caption] : cases) {
-        state.TableKind = kind;
+        state.records.TableKind = kind;
         Form_Table form(state, memory, QIcon());
         EXPECT_EQ(form.windowTitle(), caption) << "kind " << kind;
     }
@@ -133,7 +133,7 @@ class NameLimit : public TableWindow, public ::testing::WithParamInterface<NameC
 
 TEST_P(NameLimit, TheBoxHoldsAtMostEightCodePageBytes) {
     const NameCase& c = GetParam();
-    state.Record = TableOf({});
+    state.records.Record = TableOf({});
     Result(100, 1, 1);
     Form_Table form(state, memory, QIcon());
     QLineEdit* box = form.Text_Name();
@@ -142,7 +142,7 @@ TEST_P(NameLimit, TheBoxHoldsAtMostEightCodePageBytes) {
     TypeText(box, c.keys);
     EXPECT_EQ(box->text(), c.text);
     EXPECT_EQ(box->cursorPosition(), c.caretAfter);
-    EXPECT_EQ(state.PlayerName, c.text.toStdString());
+    EXPECT_EQ(state.records.PlayerName, c.text.toStdString());
     EXPECT_EQ(form.Lab_Name(0)->text(), c.text);  // the new row shows the name as typed
 }
 
@@ -176,8 +176,8 @@ void CloseBox(Form_Table& f) { f.close(); }
 class ClosingSaves : public TableWindow, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(ClosingSaves, InsertModeWritesTheTableWithTheTypedName) {
-    NewRecordFile(state, state.RecordFile);
-    state.Record = TableOf({900, 500});
+    NewRecordFile(state, state.records.RecordFile);
+    state.records.Record = TableOf({900, 500});
     Result(700, 3, 2);
     QString selected;
     ExpectWindow<Form_Table> player([&](Form_Table& f) {
@@ -189,13 +189,13 @@ TEST_P(ClosingSaves, InsertModeWritesTheTableWithTheTypedName) {
     ASSERT_EQ(player.answered(), 1);
 
     EXPECT_EQ(selected, "Player");
-    EXPECT_FALSE(state.NewRecord);
-    EXPECT_EQ(state.PlayerName, "陳大文");
-    EXPECT_EQ(state.Record[1], (ScoreRecord{"陳大文     ", 700, 3, 2}));
+    EXPECT_FALSE(state.records.NewRecord);
+    EXPECT_EQ(state.records.PlayerName, "陳大文");
+    EXPECT_EQ(state.records.Record[1], (ScoreRecord{"陳大文     ", 700, 3, 2}));
     ScoreTable onDisk;
-    ASSERT_TRUE(ReadScoreFile(state.RecordFile, onDisk));
-    EXPECT_EQ(onDisk, state.Record);
-    EXPECT_EQ(ReadBytes(state.RecordFile).substr(16, 8), "\xb3\xaf\xa4\x6a\xa4\xe5  ");
+    ASSERT_TRUE(ReadScoreFile(state.records.RecordFile, onDisk));
+    EXPECT_EQ(onDisk, state.records.Record);
+    EXPECT_EQ(ReadBytes(state.records.RecordFile).substr(16, 8), "\xb3\xaf\xa4\x6a\xa4\xe5  ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Closes, ClosingSaves,
@@ -208,8 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Closes, ClosingSaves,
 // it is typed and the name saved are the new result's, and the other
 // players' rows keep their names.
 TEST_F(TableWindow, OnATableOutOfOrderTheTypedNameGoesToTheNewRow) {
-    NewRecordFile(state, state.RecordFile);
-    state.Record = TableOf({100, 50, 80});
+    NewRecordFile(state, state.records.RecordFile);
+    state.records.Record = TableOf({100, 50, 80});
     Result(60, 3, 2);
     ExpectWindow<Form_Table> player([](Form_Table& f) {
         TypeText(f.Text_Name(), "Amy");
@@ -221,16 +221,16 @@ TEST_F(TableWindow, OnATableOutOfOrderTheTypedNameGoesToTheNewRow) {
     ShowScoreTable(state, memory, QIcon());
     ASSERT_EQ(player.answered(), 1);
 
-    EXPECT_EQ(state.Record[3], (ScoreRecord{"Amy     ", 60, 3, 2}));
-    EXPECT_EQ(state.Record[1], (ScoreRecord{PaddedName("r2"), 80, 2, 2}));
-    EXPECT_EQ(state.Record[2], (ScoreRecord{PaddedName("r1"), 50, 1, 2}));
+    EXPECT_EQ(state.records.Record[3], (ScoreRecord{"Amy     ", 60, 3, 2}));
+    EXPECT_EQ(state.records.Record[1], (ScoreRecord{PaddedName("r2"), 80, 2, 2}));
+    EXPECT_EQ(state.records.Record[2], (ScoreRecord{PaddedName("r1"), 50, 1, 2}));
     ScoreTable onDisk;
-    ASSERT_TRUE(ReadScoreFile(state.RecordFile, onDisk));
-    EXPECT_EQ(onDisk, state.Record);
+    ASSERT_TRUE(ReadScoreFile(state.records.RecordFile, onDisk));
+    EXPECT_EQ(onDisk, state.records.Record);
 }
 
 TEST_F(TableWindow, AnEmptyNameIsEightSpaces) {
-    state.Record = TableOf({});
+    state.records.Record = TableOf({});
     Result(10, 0, 1);
     ExpectWindow<Form_Table> player([](Form_Table& f) {
         PressKey(f.Text_Name(), Qt::Key_Backspace);  // the selected name goes
@@ -238,39 +238,39 @@ TEST_F(TableWindow, AnEmptyNameIsEightSpaces) {
     });
     ShowScoreTable(state, memory, QIcon());
     ASSERT_EQ(player.answered(), 1);
-    EXPECT_EQ(state.PlayerName, "");
-    EXPECT_EQ(ReadBytes(state.RecordFile).substr(0, 16), testing::RowBytes("        ", 10, 0, 1));
+    EXPECT_EQ(state.records.PlayerName, "");
+    EXPECT_EQ(ReadBytes(state.records.RecordFile).substr(0, 16), testing::RowBytes("        ", 10, 0, 1));
 }
 
 TEST_F(TableWindow, ViewModeOnlyChangesThePlayerName) {
-    NewRecordFile(state, state.RecordFile);
-    state.Record = TableOf({900, 500});  // differs from the file: a write would show
-    const ScoreTable before = state.Record;
-    state.TableKind = 1;
+    NewRecordFile(state, state.records.RecordFile);
+    state.records.Record = TableOf({900, 500});  // differs from the file: a write would show
+    const ScoreTable before = state.records.Record;
+    state.records.TableKind = 1;
     ExpectWindow<Form_Table> player([](Form_Table& f) {
         TypeText(f.Text_Name(), "Amy");
         f.Cmd_OK()->click();
     });
     ShowScoreTable(state, memory, QIcon());
     ASSERT_EQ(player.answered(), 1);
-    EXPECT_EQ(state.PlayerName, "Amy");
-    EXPECT_EQ(state.Record, before);
+    EXPECT_EQ(state.records.PlayerName, "Amy");
+    EXPECT_EQ(state.records.Record, before);
     Bytes empty;
     for (int r = 0; r < kRecordRows; ++r) empty += EmptyRowBytes();
-    EXPECT_EQ(ReadBytes(state.RecordFile), empty);
+    EXPECT_EQ(ReadBytes(state.records.RecordFile), empty);
 }
 
 TEST_F(TableWindow, AResultThatEarnsNoPlaceWritesNothing) {
-    WriteBytes(state.RecordFile, "unchanged");
-    state.Record = TableOf(testing::kFullTable);
-    const ScoreTable before = state.Record;
+    WriteBytes(state.records.RecordFile, "unchanged");
+    state.records.Record = TableOf(testing::kFullTable);
+    const ScoreTable before = state.records.Record;
     Result(50, 0, 1);  // equal to row 9
     ExpectWindow<Form_Table> player([](Form_Table& f) { f.Cmd_OK()->click(); });
     ShowScoreTable(state, memory, QIcon());
     ASSERT_EQ(player.answered(), 1);
-    EXPECT_FALSE(state.NewRecord);
-    EXPECT_EQ(state.Record, before);
-    EXPECT_EQ(ReadBytes(state.RecordFile), "unchanged");
+    EXPECT_FALSE(state.records.NewRecord);
+    EXPECT_EQ(state.records.Record, before);
+    EXPECT_EQ(ReadBytes(state.records.RecordFile), "unchanged");
 }
 
 // What can stand where the score file should be, and cannot take a save.
@@ -294,21 +294,21 @@ TEST_P(FailedSave, IsToldAndTheRowStays) {
     std::optional<vorla::test::FifoGuard> fifo;
     std::optional<vorla::test::ScopedFilePermissions> permissions;
     switch (GetParam().kind) {
-    case Unwritable::MissingFolder: state.RecordFile = dir.File("missing/LEVEL.HST"); break;
+    case Unwritable::MissingFolder: state.records.RecordFile = dir.File("missing/LEVEL.HST"); break;
     case Unwritable::Pipe:
-        fifo.emplace(state.RecordFile);
+        fifo.emplace(state.records.RecordFile);
         ASSERT_TRUE(fifo->made());
         break;
-    case Unwritable::Folder: ASSERT_EQ(::mkdir(state.RecordFile.c_str(), 0777), 0); break;
-    case Unwritable::Link: ASSERT_EQ(::symlink(target.c_str(), state.RecordFile.c_str()), 0); break;
+    case Unwritable::Folder: ASSERT_EQ(::mkdir(state.records.RecordFile.c_str(), 0777), 0); break;
+    case Unwritable::Link: ASSERT_EQ(::symlink(target.c_str(), state.records.RecordFile.c_str()), 0); break;
     case Unwritable::ReadOnly:
-        WriteBytes(state.RecordFile, "read-only");
-        ASSERT_EQ(::chmod(state.RecordFile.c_str(), 0444), 0);
+        WriteBytes(state.records.RecordFile, "read-only");
+        ASSERT_EQ(::chmod(state.records.RecordFile.c_str(), 0444), 0);
         permissions.emplace();
         ASSERT_TRUE(permissions->ok());
         break;
     }
-    state.Record = TableOf({});
+    state.records.Record = TableOf({});
     Result(300, 2, 4);
     ExpectWindow<Form_Table> player([&](Form_Table& f) { f.Cmd_OK()->click(); });
     MessageBoxAnswerer answer;  // over the table, once OK is pressed
@@ -319,14 +319,14 @@ TEST_P(FailedSave, IsToldAndTheRowStays) {
     EXPECT_EQ(seen.text, "成績記錄檔儲存失敗！");
     EXPECT_EQ(seen.title, "錯誤");
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
-    EXPECT_FALSE(state.NewRecord);
-    EXPECT_EQ(state.Record[0], (ScoreRecord{"Player  ", 300, 2, 4}));
+    EXPECT_FALSE(state.records.NewRecord);
+    EXPECT_EQ(state.records.Record[0], (ScoreRecord{"Player  ", 300, 2, 4}));
     if (fifo) {
         EXPECT_FALSE(fifo->stuck()) << "the save waited on the pipe";
     }
     EXPECT_EQ(ReadBytes(target), "target");
     if (GetParam().kind == Unwritable::ReadOnly) {
-        EXPECT_EQ(ReadBytes(state.RecordFile), "read-only");
+        EXPECT_EQ(ReadBytes(state.records.RecordFile), "read-only");
     }
 }
 
@@ -346,8 +346,8 @@ TEST_F(TableWindow, ASaveKeepsTheOtherRowsNameBytes) {
     const Bytes line = "\xF9\xF9";
     Bytes file = testing::RowBytes(shi + "Amy   ", 900, 1, 3) + testing::RowBytes("ab" + line + "cd  ", 500, 2, 2);
     for (int r = 2; r < kRecordRows; ++r) file += EmptyRowBytes();
-    WriteBytes(state.RecordFile, file);
-    LoadRecordFile(state, state.RecordFile);
+    WriteBytes(state.records.RecordFile, file);
+    LoadRecordFile(state, state.records.RecordFile);
     Result(700, 3, 2);
     ExpectWindow<Form_Table> player([](Form_Table& f) {
         TypeText(f.Text_Name(), "十");
@@ -355,7 +355,7 @@ TEST_F(TableWindow, ASaveKeepsTheOtherRowsNameBytes) {
     });
     ShowScoreTable(state, memory, QIcon());
     ASSERT_EQ(player.answered(), 1);
-    const Bytes saved = ReadBytes(state.RecordFile);
+    const Bytes saved = ReadBytes(state.records.RecordFile);
     EXPECT_EQ(saved.substr(0, 16), file.substr(0, 16));
     EXPECT_EQ(saved.substr(16, 16), testing::RowBytes("\xA4\x51      ", 700, 3, 2));
     EXPECT_EQ(saved.substr(32, 16), file.substr(16, 16));

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, BallStep, ::testing::ValuesIn(kSteps),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BallSteps, GrowAndShrinkTakeFourStepsAcrossTheUsedAreaAndNothingOutsideMoves) {
-    GameState s;
+    GameInProgress s;
     s.MaxX = 3;
     s.MaxY = 2;
     s.Board[0][0] = {kTrue, 0, 1, 0, 2};   // comes on
@@ -73,7 +73,7 @@ TEST(BallSteps, GrowAndShrinkTakeFourStepsAcrossTheUsedAreaAndNothingOutsideMove
 }
 
 TEST(BallSteps, AStrayUsedAreaStaysInsideTheBoard) {
-    GameState s;
+    GameInProgress s;
     s.MaxX = 40;  // beyond the last column
     s.MaxY = 19;
     s.Board[19][19] = {kTrue, 0, 1, 0, 0};

@@ -33,34 +33,34 @@ class LevelDeal : public ::testing::TestWithParam<LevelCase> {};
 TEST_P(LevelDeal, DealsTheLevelsRowCentredWithEnoughGroups) {
     const LevelCase& c = GetParam();
     GameState s;
-    s.Level = static_cast<int16_t>(c.level - 1);
-    s.Score = 777;
-    s.Busy = -1;
+    s.game.Level = static_cast<int16_t>(c.level - 1);
+    s.game.Score = 777;
+    s.game.Busy = -1;
     RecordingHost host(s);
     ScriptThenSeeded random({}, c.level * 7919u);
 
     NextLevel(s, host, random);
 
-    EXPECT_EQ(s.Level, c.level);
-    EXPECT_EQ(s.MaxX, c.maxXY);
-    EXPECT_EQ(s.MaxY, c.maxXY);
-    EXPECT_EQ(s.ImgNum, c.imgNum);
-    EXPECT_EQ(s.PassNum, c.passNum);
-    EXPECT_EQ(s.OrgX, c.org);
-    EXPECT_EQ(s.OrgY, c.org);
-    EXPECT_EQ(s.Busy, 0);
-    EXPECT_EQ(s.Score, c.level == 1 ? 0 : 777);
-    EXPECT_GT(s.GroupNum, c.minGroups);
+    EXPECT_EQ(s.game.Level, c.level);
+    EXPECT_EQ(s.game.MaxX, c.maxXY);
+    EXPECT_EQ(s.game.MaxY, c.maxXY);
+    EXPECT_EQ(s.game.ImgNum, c.imgNum);
+    EXPECT_EQ(s.game.PassNum, c.passNum);
+    EXPECT_EQ(s.game.OrgX, c.org);
+    EXPECT_EQ(s.game.OrgY, c.org);
+    EXPECT_EQ(s.game.Busy, 0);
+    EXPECT_EQ(s.game.Score, c.level == 1 ? 0 : 777);
+    EXPECT_GT(s.game.GroupNum, c.minGroups);
     int16_t groups = 0;
-    CountGroups(s, groups);
-    EXPECT_EQ(s.GroupNum, groups);
-    EXPECT_EQ(s.BallNum, (c.maxXY + 1) * (c.maxXY + 1));
-    EXPECT_GE(s.EventCount, 5);
-    EXPECT_LE(s.EventCount, 20);
-    for (int x = 0; x <= s.MaxX; ++x)
-        for (int y = 0; y <= s.MaxY; ++y) {
-            EXPECT_GE(s.Board[x][y].Colour, 0);
-            ASSERT_LT(s.Board[x][y].Colour, c.imgNum) << x << "," << y;
+    CountGroups(s.game, groups);
+    EXPECT_EQ(s.game.GroupNum, groups);
+    EXPECT_EQ(s.game.BallNum, (c.maxXY + 1) * (c.maxXY + 1));
+    EXPECT_GE(s.game.EventCount, 5);
+    EXPECT_LE(s.game.EventCount, 20);
+    for (int x = 0; x <= s.game.MaxX; ++x)
+        for (int y = 0; y <= s.game.MaxY; ++y) {
+            EXPECT_GE(s.game.Board[x][y].Colour, 0);
+            ASSERT_LT(s.game.Board[x][y].Colour, c.imgNum) << x << "," << y;
         }
     EXPECT_EQ(host.calls.front(), "UseBackground " + std::to_string(c.level));
     EXPECT_GE(host.Find("SetInfo 過關條件：\r\n剩餘數須少於或等於" + std::to_string(c.passNum)), 0);
@@ -85,13 +85,13 @@ std::vector<double> DrawsForGroups(int side, int16_t colours, int groups) {
 
 int16_t GroupsOf(int side, int16_t colours, const std::vector<double>& draws) {
     GameState s;
-    s.MaxX = s.MaxY = side - 1;
+    s.game.MaxX = s.game.MaxY = side - 1;
     for (int x = 0; x < side; ++x)
         for (int y = 0; y < side; ++y)
-            s.Board[x][y] = BoardCell{kTrue, kFalse, 0, 4,
+            s.game.Board[x][y] = BoardCell{kTrue, kFalse, 0, 4,
                                       static_cast<int16_t>(draws[x * side + y] * colours)};
     int16_t groups = 0;
-    CountGroups(s, groups);
+    CountGroups(s.game, groups);
     return groups;
 }
 
@@ -103,8 +103,8 @@ TEST_P(LevelDeal, DealsAgainWhileTheGroupsAreNoMoreThanTheMinimum) {
     ASSERT_EQ(GroupsOf(side, c.imgNum, atMinimum), c.minGroups);
     ASSERT_EQ(GroupsOf(side, c.imgNum, oneMore), c.minGroups + 1);
     GameState s;
-    s.Level = static_cast<int16_t>(c.level - 1);
-    s.Score = 777;
+    s.game.Level = static_cast<int16_t>(c.level - 1);
+    s.game.Score = 777;
     RecordingHost host(s);
     std::vector<double> script = atMinimum;
     script.insert(script.end(), oneMore.begin(), oneMore.end());
@@ -115,7 +115,7 @@ TEST_P(LevelDeal, DealsAgainWhileTheGroupsAreNoMoreThanTheMinimum) {
 
     NextLevel(s, host, random);
 
-    EXPECT_EQ(s.GroupNum, c.minGroups + 1);
+    EXPECT_EQ(s.game.GroupNum, c.minGroups + 1);
     EXPECT_EQ(random.Drawn(), script.size());
     const std::string level = std::to_string(c.level);
     EXPECT_EQ(host.calls,
@@ -127,7 +127,7 @@ TEST_P(LevelDeal, DealsAgainWhileTheGroupsAreNoMoreThanTheMinimum) {
                   "ShowStatus " + level + " " + (c.level == 1 ? "0" : "777") + " " +
                       std::to_string(c.minGroups + 1) + " " + std::to_string(side * side),
                   "EnableGameMenus 1", "EnableBoardPicture 1"}));
-    EXPECT_EQ(s.EventCount, 20);
+    EXPECT_EQ(s.game.EventCount, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelDeal,
@@ -145,12 +145,12 @@ std::vector<double> OneColourDeal(int w, int h) { return std::vector<double>(w *
 TEST(FreeDeal, CallsInOrderAndFigures) {
     // A board 7 wide and 4 high in five colours: the width comes first.
     GameState s;
-    s.FreeMaxX = 6;
-    s.FreeMaxY = 3;
-    s.FreeImgNum = 5;
-    s.Score = 500;
-    s.Busy = -1;
-    s.EventCount = 9;
+    s.shell.FreeMaxX = 6;
+    s.shell.FreeMaxY = 3;
+    s.shell.FreeImgNum = 5;
+    s.game.Score = 500;
+    s.game.Busy = -1;
+    s.game.EventCount = 9;
     RecordingHost host(s);
     auto script = OneColourDeal(7, 4);
     script.push_back(0.35);  // intro: floor(3.5) + 0 + 1 = 4
@@ -172,21 +172,21 @@ TEST(FreeDeal, CallsInOrderAndFigures) {
     };
     EXPECT_EQ(host.calls, want);
     EXPECT_EQ(random.Drawn(), 29u);
-    EXPECT_EQ(s.IntroType, 4);
-    EXPECT_EQ(s.MaxX, 6);
-    EXPECT_EQ(s.MaxY, 3);
-    EXPECT_EQ(s.OrgX, 156);
-    EXPECT_EQ(s.OrgY, 192);
-    EXPECT_EQ(s.ImgNum, 5);
-    EXPECT_EQ(s.Busy, 0);
-    EXPECT_EQ(s.EventCount, 9);  // free games have no sudden events
+    EXPECT_EQ(s.game.IntroType, 4);
+    EXPECT_EQ(s.game.MaxX, 6);
+    EXPECT_EQ(s.game.MaxY, 3);
+    EXPECT_EQ(s.game.OrgX, 156);
+    EXPECT_EQ(s.game.OrgY, 192);
+    EXPECT_EQ(s.game.ImgNum, 5);
+    EXPECT_EQ(s.game.Busy, 0);
+    EXPECT_EQ(s.game.EventCount, 9);  // free games have no sudden events
 }
 
 TEST(FreeDeal, DealsAgainWhileNoGroupIsFound) {
     GameState s;
-    s.FreeMaxX = 3;
-    s.FreeMaxY = 3;
-    s.FreeImgNum = 3;
+    s.shell.FreeMaxX = 3;
+    s.shell.FreeMaxY = 3;
+    s.shell.FreeImgNum = 3;
     RecordingHost host(s);
     std::vector<double> script;
     for (int x = 0; x < 4; ++x)  // a chequerboard of red and blue: no group
@@ -200,8 +200,8 @@ TEST(FreeDeal, DealsAgainWhileNoGroupIsFound) {
     EXPECT_EQ(host.Count("DoEvents"), 2);
     EXPECT_TRUE(host.InOrder({"DoEvents", "DoEvents", "ShowBoardPicture"}));
     EXPECT_EQ(random.Drawn(), 33u);
-    EXPECT_EQ(s.GroupNum, 1);
-    EXPECT_EQ(s.IntroType, 1);
+    EXPECT_EQ(s.game.GroupNum, 1);
+    EXPECT_EQ(s.game.IntroType, 1);
 }
 
 TEST(FreeDeal, CentresEveryShape) {
@@ -209,15 +209,15 @@ TEST(FreeDeal, CentresEveryShape) {
     for (const Shape& c : {Shape{3, 3, 192, 192}, Shape{19, 19, 0, 0}, Shape{9, 11, 120, 96},
                            Shape{3, 19, 192, 0}, Shape{18, 4, 12, 180}}) {
         GameState s;
-        s.FreeMaxX = c.maxX;
-        s.FreeMaxY = c.maxY;
-        s.FreeImgNum = 3;
+        s.shell.FreeMaxX = c.maxX;
+        s.shell.FreeMaxY = c.maxY;
+        s.shell.FreeImgNum = 3;
         RecordingHost host(s);
         ScriptedRandom random;  // all zero: one red group
         NewFreeGame(s, host, random);
-        EXPECT_EQ(s.OrgX, c.orgX) << c.maxX << "x" << c.maxY;
-        EXPECT_EQ(s.OrgY, c.orgY) << c.maxX << "x" << c.maxY;
-        EXPECT_EQ(s.BallNum, (c.maxX + 1) * (c.maxY + 1));
+        EXPECT_EQ(s.game.OrgX, c.orgX) << c.maxX << "x" << c.maxY;
+        EXPECT_EQ(s.game.OrgY, c.orgY) << c.maxX << "x" << c.maxY;
+        EXPECT_EQ(s.game.BallNum, (c.maxX + 1) * (c.maxY + 1));
     }
 }
 
@@ -226,13 +226,13 @@ TEST(FreeDeal, IntroIsNeverTheOneBefore) {
     for (const Case& c : {Case{0, 0.0, 1}, Case{0, 0.999, 10}, Case{10, 0.0, 0}, Case{5, 0.95, 4},
                           Case{7, 0.3, 0}}) {
         GameState s;
-        s.IntroType = c.before;
+        s.game.IntroType = c.before;
         RecordingHost host(s);
         auto script = OneColourDeal(4, 4);
         script.push_back(c.r);
         ScriptedRandom random(script);
         NewFreeGame(s, host, random);
-        EXPECT_EQ(s.IntroType, c.after) << c.before << " " << c.r;
+        EXPECT_EQ(s.game.IntroType, c.after) << c.before << " " << c.r;
         EXPECT_EQ(host.Count("PlayIntro " + std::to_string(c.after)), 1);
     }
 }
@@ -245,12 +245,12 @@ TEST(LevelDealDraws, RedealsThenIntroThenCountdown) {
     ScriptThenSeeded random(std::vector<double>(100, 0.0), 3);
     NextLevel(s, host, random);
     EXPECT_GE(host.Count("DoEvents"), 2);
-    EXPECT_GT(s.GroupNum, 10);
+    EXPECT_GT(s.game.GroupNum, 10);
     // Draws: 100 per attempt, then the intro, then the countdown.
     EXPECT_EQ(random.Drawn(), 100u * host.Count("DoEvents") + 2);
     // The labels stay blank until the intro has ended.
-    EXPECT_TRUE(host.InOrder({"ClearStatus", "PlayIntro " + std::to_string(s.IntroType),
-                              "ShowStatus 1 0 " + std::to_string(s.GroupNum) + " 100"}));
+    EXPECT_TRUE(host.InOrder({"ClearStatus", "PlayIntro " + std::to_string(s.game.IntroType),
+                              "ShowStatus 1 0 " + std::to_string(s.game.GroupNum) + " 100"}));
     EXPECT_EQ(host.Count("ShowStatus"), 1);
     EXPECT_EQ(host.calls.back(), "EnableBoardPicture 1");
 }
@@ -273,9 +273,9 @@ TEST(LevelDealDraws, CountdownSpansFiveToTwenty) {
         script.push_back(r);
         ScriptedRandom random(script);
         NextLevel(s, host, random);
-        EXPECT_EQ(s.GroupNum, 50);
+        EXPECT_EQ(s.game.GroupNum, 50);
         EXPECT_EQ(host.Count("DoEvents"), 1);
-        EXPECT_EQ(s.EventCount, count) << r;
+        EXPECT_EQ(s.game.EventCount, count) << r;
         EXPECT_EQ(random.Drawn(), 102u);
     }
 }
@@ -292,10 +292,10 @@ class Finale : public ::testing::TestWithParam<FinaleCase> {};
 TEST_P(Finale, BonusMessageAndTable) {
     const FinaleCase& c = GetParam();
     GameState s;
-    s.Level = 6;
-    s.Score = c.score;
-    s.Record[9].Score = c.tenthRow;
-    s.SoundOn = c.soundOn;
+    s.game.Level = 6;
+    s.game.Score = c.score;
+    s.records.Record[9].Score = c.tenthRow;
+    s.shell.SoundOn = c.soundOn;
     RecordingHost host(s);
     ScriptedRandom random;
 
@@ -314,9 +314,9 @@ TEST_P(Finale, BonusMessageAndTable) {
     }
     want.push_back("HideGameView");
     EXPECT_EQ(host.calls, want);
-    EXPECT_EQ(s.Level, 7);
-    EXPECT_EQ(s.Score, c.score + 10000);
-    EXPECT_EQ(s.NewRecord, c.entersTable);
+    EXPECT_EQ(s.game.Level, 7);
+    EXPECT_EQ(s.game.Score, c.score + 10000);
+    EXPECT_EQ(s.records.NewRecord, c.entersTable);
     EXPECT_EQ(random.Drawn(), 0u);
 }
 

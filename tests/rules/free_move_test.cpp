@@ -38,23 +38,23 @@ class HitTest : public ::testing::TestWithParam<HitCase> {};
 TEST_P(HitTest, TakesOnlyPressesOnABall) {
     const HitCase& c = GetParam();
     GameState s;
-    s.SoundOn = true;
+    s.shell.SoundOn = true;
     LoadBoard(s, kNoGroups);
     RecordingHost host(s);
-    const auto before = s.Board;
+    const auto before = s.game.Board;
 
     FreeGameMove(s, host, CentreX(s, c.column) + c.dx, CentreY(s, c.row) + c.dy);
 
     if (c.taken) {
         EXPECT_EQ(host.calls, std::vector<std::string>{"PlayWaveRes 103 1"}) << c.what;
-        EXPECT_EQ(s.ClickX, c.column);
-        EXPECT_EQ(s.ClickY, c.row);
+        EXPECT_EQ(s.game.ClickX, c.column);
+        EXPECT_EQ(s.game.ClickY, c.row);
     } else {
         EXPECT_TRUE(host.calls.empty()) << c.what;
     }
-    EXPECT_EQ(s.Busy, 0);
-    EXPECT_EQ(s.Board, before);
-    EXPECT_EQ(s.Score, 0);
+    EXPECT_EQ(s.game.Busy, 0);
+    EXPECT_EQ(s.game.Board, before);
+    EXPECT_EQ(s.game.Score, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,13 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FreeMove, BusyPressIsRefused) {
     GameState s;
-    s.SoundOn = true;
+    s.shell.SoundOn = true;
     LoadBoard(s, kNoGroups);
-    s.Busy = -1;
+    s.game.Busy = -1;
     RecordingHost host(s);
     FreeGameMove(s, host, CentreX(s, 0), CentreY(s, 0));
     EXPECT_TRUE(host.calls.empty());
-    EXPECT_EQ(s.Busy, -1);
+    EXPECT_EQ(s.game.Busy, -1);
 }
 
 TEST(FreeMove, FractionalPressAtTheFarEdgesIsIgnored) {
@@ -90,13 +90,13 @@ TEST(FreeMove, FractionalPressAtTheFarEdgesIsIgnored) {
     // earlier, larger game left a ball in it.
     for (auto [dx, dy] : {std::pair{11.75f, 0.0f}, std::pair{0.0f, 11.75f}}) {
         GameState s;
-        s.SoundOn = true;
+        s.shell.SoundOn = true;
         LoadBoard(s, kNoGroups);
-        for (int i = 0; i < 5; ++i) s.Board[4][i] = s.Board[i][4] = BoardCell{kTrue, 0, 0, 4, kRed};
+        for (int i = 0; i < 5; ++i) s.game.Board[4][i] = s.game.Board[i][4] = BoardCell{kTrue, 0, 0, 4, kRed};
         RecordingHost host(s);
         FreeGameMove(s, host, CentreX(s, 3) + dx, CentreY(s, 3) + dy);
         EXPECT_TRUE(host.calls.empty()) << dx << "," << dy;
-        EXPECT_EQ(s.Busy, 0);
+        EXPECT_EQ(s.game.Busy, 0);
     }
 }
 
@@ -104,16 +104,16 @@ TEST(FreeMove, LoneBallIsSilentWithSoundOff) {
     GameState s;
     LoadBoard(s, kNoGroups);
     RecordingHost host(s);
-    const auto before = s.Board;
+    const auto before = s.game.Board;
     FreeGameMove(s, host, CentreX(s, 0), CentreY(s, 0));
     EXPECT_TRUE(host.calls.empty());
-    EXPECT_EQ(s.Board, before);
+    EXPECT_EQ(s.game.Board, before);
 }
 
 TEST(FreeMove, RemovalRunsItsFramesScoresAndCollapses) {
     GameState s;
-    s.SoundOn = true;
-    s.Score = 100;
+    s.shell.SoundOn = true;
+    s.game.Score = 100;
     LoadBoard(s, {
         "RBYG",
         "YYBG",
@@ -123,7 +123,7 @@ TEST(FreeMove, RemovalRunsItsFramesScoresAndCollapses) {
     RecordingHost host(s);
     std::vector<int16_t> stagesOfRemoved;
     host.onDraw = [&](const GameState& g) {
-        stagesOfRemoved.push_back(g.Board[0][1].Occupied == kTrue ? g.Board[0][1].Stage : -1);
+        stagesOfRemoved.push_back(g.game.Board[0][1].Occupied == kTrue ? g.game.Board[0][1].Stage : -1);
     };
 
     FreeGameMove(s, host, CentreX(s, 0), CentreY(s, 1));  // the yellow pair in row 1
@@ -146,13 +146,13 @@ TEST(FreeMove, RemovalRunsItsFramesScoresAndCollapses) {
                                 "RRBY",
                                 "GYRB",
                             }));
-    EXPECT_EQ(s.GroupNum, 3);
-    EXPECT_EQ(s.BallNum, 14);
-    EXPECT_EQ(s.Busy, 0);
-    for (int x = 0; x <= s.MaxX; ++x)
-        for (int y = 0; y <= s.MaxY; ++y) {
-            EXPECT_EQ(s.Board[x][y].Mark, 0);
-            if (s.Board[x][y].Occupied == kTrue) { EXPECT_EQ(s.Board[x][y].Anim, 0); }
+    EXPECT_EQ(s.game.GroupNum, 3);
+    EXPECT_EQ(s.game.BallNum, 14);
+    EXPECT_EQ(s.game.Busy, 0);
+    for (int x = 0; x <= s.game.MaxX; ++x)
+        for (int y = 0; y <= s.game.MaxY; ++y) {
+            EXPECT_EQ(s.game.Board[x][y].Mark, 0);
+            if (s.game.Board[x][y].Occupied == kTrue) { EXPECT_EQ(s.game.Board[x][y].Anim, 0); }
         }
 }
 
@@ -162,7 +162,7 @@ TEST(FreeMove, ScoreGrowsWithTheGroup) {
          {std::pair{std::vector<std::string>{"RRB", "BYR", "YBY"}, 10},
           std::pair{std::vector<std::string>(5, "RRRRR"), 240}}) {
         GameState s;
-        s.Score = 1000;
+        s.game.Score = 1000;
         LoadBoard(s, rows);
         RecordingHost host(s);
         FreeGameMove(s, host, CentreX(s, 0), CentreY(s, 0));
@@ -188,21 +188,21 @@ class FreeEnd : public ::testing::TestWithParam<EndCase> {};
 TEST_P(FreeEnd, BonusMessageTableAndHiddenView) {
     const EndCase& c = GetParam();
     GameState s;
-    s.SoundOn = true;
-    s.ChkRecord = c.challenge;
-    s.Score = 990;  // the pair brings it to 1000
-    s.Record[9].Score = c.tenthRow;
+    s.shell.SoundOn = true;
+    s.shell.ChkRecord = c.challenge;
+    s.game.Score = 990;  // the pair brings it to 1000
+    s.records.Record[9].Score = c.tenthRow;
     LoadBoard(s, EndingBoard(c.left));
     RecordingHost host(s);
     int32_t scoreSeenByTable = -1;
     host.onScoreTable = [&](GameState& g) {
-        scoreSeenByTable = g.Score;
-        g.Record[9].Score = g.Score;  // the window enters the result
+        scoreSeenByTable = g.game.Score;
+        g.records.Record[9].Score = g.game.Score;  // the window enters the result
     };
 
     FreeGameMove(s, host, CentreX(s, 0), CentreY(s, 3));
 
-    EXPECT_EQ(s.Score, c.finalScore);
+    EXPECT_EQ(s.game.Score, c.finalScore);
     const int afterEnable = host.Find("EnableGameMenus 1");
     ASSERT_GE(afterEnable, 0);
     std::vector<std::string> tail(host.calls.begin() + afterEnable + 1, host.calls.end());
@@ -215,9 +215,9 @@ TEST_P(FreeEnd, BonusMessageTableAndHiddenView) {
     want.push_back("HideGameView");
     EXPECT_EQ(tail, want) << c.what;
     EXPECT_EQ(host.Only("PlayWaveRes"), std::vector<std::string>{"PlayWaveRes 102 1"});
-    EXPECT_EQ(s.NewRecord, c.table);
+    EXPECT_EQ(s.records.NewRecord, c.table);
     EXPECT_EQ(scoreSeenByTable, c.table ? c.finalScore : -1);
-    EXPECT_EQ(s.Busy, 0);
+    EXPECT_EQ(s.game.Busy, 0);
 }
 
 const std::string kGreat = "表現很優喔!!\r\n";
@@ -245,7 +245,7 @@ TEST(FreeEndTarget, BonusUsesHalfOfWidthPlusHeight) {
     LoadBoard(s, rows);
     RecordingHost host(s);
     FreeGameMove(s, host, CentreX(s, 1), CentreY(s, 11));
-    EXPECT_EQ(s.Score, 10 + 2200);
+    EXPECT_EQ(s.game.Score, 10 + 2200);
 }
 
 }  // namespace

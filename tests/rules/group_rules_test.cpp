@@ -25,7 +25,7 @@ constexpr std::string_view kLetters = "RBYGOCP";  // colour codes 0..6
 // red group at the edge if an operation ever looked there.
 constexpr BoardCell kOutside{kTrue, kFalse, 1, 3, kRed};
 
-bool Inside(const GameState& s, int x, int y) { return x <= s.MaxX && y <= s.MaxY; }
+bool Inside(const GameInProgress& s, int x, int y) { return x <= s.MaxX && y <= s.MaxY; }
 
 std::string Describe(const BoardCell& c) {
     std::ostringstream o;
@@ -44,7 +44,7 @@ std::string Describe(const BoardCell& c) {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult OutsideUntouched(const GameState& s) {
+::testing::AssertionResult OutsideUntouched(const GameInProgress& s) {
     for (int x = 0; x < kBoardColumns; ++x)
         for (int y = 0; y < kBoardRows; ++y)
             if (!Inside(s, x, y) && !(s.Board[x][y] == kOutside))
@@ -53,7 +53,7 @@ std::string Describe(const BoardCell& c) {
     return ::testing::AssertionSuccess();
 }
 
-void Load(GameState& s, const Rows& rows) {
+void Load(GameInProgress& s, const Rows& rows) {
     for (auto& column : s.Board) column.fill(kOutside);
     s.MaxY = static_cast<int32_t>(rows.size()) - 1;
     s.MaxX = static_cast<int32_t>(rows[0].size()) - 1;
@@ -72,7 +72,7 @@ void Load(GameState& s, const Rows& rows) {
     }
 }
 
-Rows Render(const GameState& s) {
+Rows Render(const GameInProgress& s) {
     Rows rows(s.MaxY + 1, std::string(s.MaxX + 1, '.'));
     for (int x = 0; x <= s.MaxX; ++x) {
         for (int y = 0; y <= s.MaxY; ++y) {
@@ -86,7 +86,7 @@ Rows Render(const GameState& s) {
 }
 
 // '#' where Mark is -1.
-Rows Marks(const GameState& s) {
+Rows Marks(const GameInProgress& s) {
     Rows rows(s.MaxY + 1, std::string(s.MaxX + 1, '.'));
     for (int x = 0; x <= s.MaxX; ++x)
         for (int y = 0; y <= s.MaxY; ++y)
@@ -142,7 +142,7 @@ TEST(FindGroup, CountsAndMarksExactlyTheGroup) {
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
-        GameState s;
+        GameInProgress s;
         Load(s, tc.board);
         const BoardGrid loaded = s.Board;
         // Leftover marks from before must not survive.
@@ -179,7 +179,7 @@ TEST(CountGroups, CountsEachRemovableGroupOnceAndClearsMarks) {
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
-        GameState s;
+        GameInProgress s;
         Load(s, tc.board);
         BoardGrid want = s.Board;
         for (int x = 0; x <= s.MaxX; ++x)
@@ -195,7 +195,7 @@ TEST(CountGroups, CountsEachRemovableGroupOnceAndClearsMarks) {
 }
 
 TEST(ClearMarks, ClearsTheUsedAreaOnly) {
-    GameState s;
+    GameInProgress s;
     Load(s, {"RB.", "b.G"});
     for (int x = 0; x < kBoardColumns; ++x)
         for (int y = 0; y < kBoardRows; ++y)
@@ -228,7 +228,7 @@ TEST(CollapseBoard, BallsFallAndColumnsCloseUp) {
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.name);
-        GameState s;
+        GameInProgress s;
         Load(s, tc.before);
         CollapseBoard(s);
         EXPECT_EQ(Render(s), tc.after);
@@ -237,7 +237,7 @@ TEST(CollapseBoard, BallsFallAndColumnsCloseUp) {
 }
 
 TEST(CollapseBoard, MovesWholeRecordsInOrder) {
-    GameState s;
+    GameInProgress s;
     Load(s, {"R..", "..Y", "B..", "...", "G.C"});
     // Give every ball a record of its own.
     BoardCell& r = s.Board[0][0];
@@ -265,7 +265,7 @@ TEST(CollapseBoard, MovesWholeRecordsInOrder) {
 }
 
 TEST(GroupRules, UsedAreaIsCutToTheGrid) {
-    GameState s;
+    GameInProgress s;
     Load(s, kFull20);
     s.Board[5][19].Occupied = kFalse;  // so that the collapse has work to do
     s.MaxX = 25;
@@ -297,7 +297,7 @@ struct Reference {
     int balls = 0;
 };
 
-void Flood(const GameState& s, Reference& ref, int x, int y, int label) {
+void Flood(const GameInProgress& s, Reference& ref, int x, int y, int label) {
     ref.label[x][y] = label;
     ++ref.size[label];
     const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
@@ -310,7 +310,7 @@ void Flood(const GameState& s, Reference& ref, int x, int y, int label) {
     }
 }
 
-Reference Components(const GameState& s) {
+Reference Components(const GameInProgress& s) {
     Reference ref;
     for (auto& column : ref.label)
         for (int& l : column) l = -2;  // not yet seen
@@ -329,7 +329,7 @@ Reference Components(const GameState& s) {
 }
 
 // Random used area, colours, holes, leftovers and marks; random junk outside.
-void RandomBoard(GameState& s, std::mt19937& rng) {
+void RandomBoard(GameInProgress& s, std::mt19937& rng) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     s.MaxX = pick(0, 19);
     s.MaxY = pick(0, 19);
@@ -350,7 +350,7 @@ void RandomBoard(GameState& s, std::mt19937& rng) {
 
 TEST(GroupRules, MatchReferenceOnRandomBoards) {
     std::mt19937 rng(20250101);
-    GameState s;
+    GameInProgress s;
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("board " + std::to_string(round));
         RandomBoard(s, rng);

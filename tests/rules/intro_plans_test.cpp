@@ -21,16 +21,16 @@ namespace {
 
 using vorla::testing::ScriptThenSeeded;
 
-GameState Dealt(int32_t maxX, int32_t maxY, int16_t imgNum,
+GameInProgress Dealt(int32_t maxX, int32_t maxY, int16_t imgNum,
                 const std::function<int16_t(int, int)>& colour = nullptr) {
-    GameState s;
+    GameInProgress s;
     DealForIntro(s, maxX, maxY, imgNum, colour);
     return s;
 }
 
 // The frame (from 1) before which each used cell comes on, 0 for none;
 // fails for a cell turned on twice or outside the used area.
-std::vector<std::vector<int>> FirstFrames(const IntroPlan& plan, const GameState& s) {
+std::vector<std::vector<int>> FirstFrames(const IntroPlan& plan, const GameInProgress& s) {
     std::vector<std::vector<int>> first(s.MaxX + 1, std::vector<int>(s.MaxY + 1, 0));
     for (size_t f = 0; f < plan.frames.size(); ++f)
         for (const CellPos& p : plan.frames[f].turnOn) {
@@ -61,7 +61,7 @@ std::vector<int> CellsPerFrame(const IntroPlan& plan) {
 
 // The board through the plan as the window plays it: each frame's cells
 // on, then the frame's step of the balls.
-void Play(const IntroPlan& plan, GameState& s) {
+void Play(const IntroPlan& plan, GameInProgress& s) {
     if (plan.clearFirst) ClearUsedArea(s);
     for (const IntroFrame& frame : plan.frames) {
         TurnOn(s, frame);
@@ -69,8 +69,8 @@ void Play(const IntroPlan& plan, GameState& s) {
     }
 }
 
-void ExpectFullSizeAfterPlaying(const IntroPlan& plan, const GameState& dealt) {
-    GameState s = dealt;
+void ExpectFullSizeAfterPlaying(const IntroPlan& plan, const GameInProgress& dealt) {
+    GameInProgress s = dealt;
     Play(plan, s);
     for (int x = 0; x < kBoardColumns; ++x)
         for (int y = 0; y < kBoardRows; ++y) {
@@ -90,7 +90,7 @@ class EveryIntroPlan : public ::testing::TestWithParam<IntroCase> {};
 
 TEST_P(EveryIntroPlan, FramesCellsAndSoundsOfItsPattern) {
     const IntroCase& intro = GetParam();
-    const GameState dealt = Dealt(kX, kY, kIntroColours);
+    const GameInProgress dealt = Dealt(kX, kY, kIntroColours);
     ScriptThenSeeded random({}, 7);
     const IntroPlan plan = MakeIntroPlan(intro.index, dealt, &random);
 
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Intros, EveryIntroPlan, ::testing::ValuesIn(kIntroCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IntroPlan, AnIndexOutsideTheTableNeitherClearsNorShowsAFrame) {
-    const GameState dealt = Dealt(9, 9, 5);
+    const GameInProgress dealt = Dealt(9, 9, 5);
     ScriptThenSeeded random({}, 1);
     for (int16_t index : {int16_t{-1}, int16_t{11}, int16_t{32767}, int16_t{-32768}}) {
         const IntroPlan plan = MakeIntroPlan(index, dealt, &random);
@@ -133,7 +133,7 @@ TEST(IntroPlan, AnIndexOutsideTheTableNeitherClearsNorShowsAFrame) {
 // ---- the row sweep on the board of level 1 ----
 
 TEST(IntroPlan, RowsUpOnTheLevelOneBoardBringsTheBottomRowFirst) {
-    const GameState dealt = Dealt(9, 9, 4);
+    const GameInProgress dealt = Dealt(9, 9, 4);
     const IntroPlan plan = SweepPlan(dealt, Lines::Rows, Direction::Decreasing);
     ASSERT_EQ(plan.frames.size(), 15u);
     for (int f = 0; f < 10; ++f) {
@@ -150,7 +150,7 @@ TEST(IntroPlan, ShuffledOrderOnATallFreeBoardBringsEveryBallOnOnceWhateverTheVal
     // 4 wide, 20 high: runs of 4 cells, 20 sweep frames, then 5 closing frames.
     std::vector<int> runs(20, 4);
     runs.resize(25, 0);
-    const GameState dealt = Dealt(3, 19, 7);
+    const GameInProgress dealt = Dealt(3, 19, 7);
     for (uint64_t seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE(seed);
         ScriptThenSeeded random({}, seed);
@@ -175,7 +175,7 @@ TEST(IntroPlan, ShuffledOrderOnATallFreeBoardBringsEveryBallOnOnceWhateverTheVal
 TEST(IntroPlan, WithoutARandomSourceTheCellsComeOnInReadingOrder) {
     for (const auto& [maxX, maxY] : {std::pair{3, 19}, std::pair{7, 4}, std::pair{19, 3}}) {
         SCOPED_TRACE(::testing::Message() << maxX << "x" << maxY);
-        const GameState dealt = Dealt(maxX, maxY, 4);
+        const GameInProgress dealt = Dealt(maxX, maxY, 4);
         const IntroPlan plan = ShuffledPlan(dealt, nullptr);
         const int run = std::min(maxX, maxY) + 1;
         const auto first = FirstFrames(plan, dealt);
@@ -189,7 +189,7 @@ TEST(IntroPlan, WithoutARandomSourceTheCellsComeOnInReadingOrder) {
 
 TEST(IntroPlan, ByColourGivesAColourWithoutBallsItsFiveFramesWithNothingComingOn) {
     // Three colours on a 6 x 6 board; colour 1 has no ball.
-    const GameState dealt = Dealt(5, 5, 3, [](int x, int) { return static_cast<int16_t>(x % 2 == 0 ? 0 : 2); });
+    const GameInProgress dealt = Dealt(5, 5, 3, [](int x, int) { return static_cast<int16_t>(x % 2 == 0 ? 0 : 2); });
     const IntroPlan plan = ByColourPlan(dealt);
     EXPECT_TRUE(plan.clearFirst);
     EXPECT_EQ(CellsPerFrame(plan), (std::vector<int>{18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18, 0, 0, 0, 0}));
@@ -219,7 +219,7 @@ class DiagonalPlan
 
 TEST_P(DiagonalPlan, FrontRunsFromCornerToCornerOneLinePerFrame) {
     const auto& [board, member] = GetParam();
-    const GameState dealt = Dealt(board.maxX, board.maxY, 6);
+    const GameInProgress dealt = Dealt(board.maxX, board.maxY, 6);
     const IntroPlan plan = MakeIntroPlan(member.index, dealt, nullptr);
 
     const int sweep = static_cast<int>(board.lines.size());
@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DiagonalPlan,
 // ---- a used area that strays outside the board ----
 
 TEST(IntroPlan, PlansNameOnlyCellsOfTheBoard) {
-    GameState stray = Dealt(19, 19, 7);
+    GameInProgress stray = Dealt(19, 19, 7);
     stray.MaxX = 40;
     ScriptThenSeeded random({}, 3);
     for (int16_t index = 0; index < kIntroCount; ++index) {
@@ -264,7 +264,7 @@ TEST(IntroPlan, PlansNameOnlyCellsOfTheBoard) {
             }
         EXPECT_EQ(cells, 400u);
     }
-    GameState none = Dealt(3, 3, 4);
+    GameInProgress none = Dealt(3, 3, 4);
     none.MaxX = -1;  // no used area: the closing frames alone, nothing comes on
     for (int16_t index : {kIntroRowsUp, kIntroRandom, kIntroDiagUpLeft}) {
         const IntroPlan plan = MakeIntroPlan(index, none, &random);

@@ -26,13 +26,13 @@ double BagDraw(int index) { return (index + 0.5) / 13.0; }
 
 GameState LevelState(int16_t level, int16_t passNum, int16_t eventCount) {
     GameState s;
-    s.GameMode = 1;
-    s.Level = level;
-    s.PassNum = passNum;
-    s.ImgNum = 4;
-    s.EventCount = eventCount;
-    s.EventBag = kBag;
-    s.SoundOn = true;
+    s.shell.GameMode = 1;
+    s.game.Level = level;
+    s.game.PassNum = passNum;
+    s.game.ImgNum = 4;
+    s.game.EventCount = eventCount;
+    s.game.EventBag = kBag;
+    s.shell.SoundOn = true;
     return s;
 }
 
@@ -55,11 +55,11 @@ TEST(LevelMove, OnlyARemovalCountsDown) {
     LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 0));      // lone ball
     LevelGameMove(s, host, random, CentreX(s, 2), CentreY(s, 0));      // empty cell
     LevelGameMove(s, host, random, CentreX(s, 1) + 11, CentreY(s, 1) + 5);  // outside the circle
-    LevelGameMove(s, host, random, static_cast<float>(s.OrgX), CentreY(s, 1));  // board edge
-    EXPECT_EQ(s.EventCount, 9);
+    LevelGameMove(s, host, random, static_cast<float>(s.game.OrgX), CentreY(s, 1));  // board edge
+    EXPECT_EQ(s.game.EventCount, 9);
     EXPECT_EQ(host.calls, std::vector<std::string>{"PlayWaveRes 103 1"});
     LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 2));  // the red pair
-    EXPECT_EQ(s.EventCount, 8);
+    EXPECT_EQ(s.game.EventCount, 8);
     EXPECT_EQ(random.Drawn(), 0u);
 }
 
@@ -68,8 +68,8 @@ TEST(LevelMove, ScoreHasTheLevelAsFactor) {
     for (const Case& c : {Case{1, {"RRB", "BYR", "YBY"}, 10}, Case{3, {"RRB", "BYR", "YBY"}, 30},
                           Case{6, std::vector<std::string>(5, "RRRRR"), 1440}}) {
         GameState s = LevelState(c.level, 20, 100);
-        s.Score = 50;
-        s.Record[9].Score = 1000000;
+        s.game.Score = 50;
+        s.records.Record[9].Score = 1000000;
         LoadBoard(s, c.rows);
         RecordingHost host(s);
         ScriptThenSeeded random({});
@@ -91,7 +91,7 @@ TEST(LevelMove, EventKindComesFromTheBag) {
         RecordingHost host(s);
         ScriptThenSeeded random({BagDraw(c.index)}, 5);
         LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 3));
-        EXPECT_EQ(s.EventType, c.kind) << c.index;
+        EXPECT_EQ(s.game.EventType, c.kind) << c.index;
     }
 }
 
@@ -107,9 +107,9 @@ TEST(LevelMove, FillingEventRevivesALevelWithNoGroupLeft) {
     LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 3));
 
     EXPECT_EQ(random.Drawn(), 14u);
-    EXPECT_EQ(s.EventCount, 14);
-    EXPECT_GT(s.GroupNum, 0);
-    EXPECT_EQ(s.BallNum, 16);
+    EXPECT_EQ(s.game.EventCount, 14);
+    EXPECT_GT(s.game.GroupNum, 0);
+    EXPECT_EQ(s.game.BallNum, 16);
     EXPECT_EQ(host.Count("MsgBox"), 0);
     EXPECT_EQ(host.Count("HideGameView"), 0);
     const auto middle = BetweenRemovalAndEnable(host);
@@ -124,15 +124,15 @@ TEST(LevelMove, FillingEventRevivesALevelWithNoGroupLeft) {
 TEST(LevelMove, EventThatCannotTakePlaceStillRedrawsAndRecounts) {
     // The pair leaves one ball: a random removal needs two, so nothing happens.
     GameState s = LevelState(1, 0, 1);
-    s.Record[9].Score = 1000;
+    s.records.Record[9].Score = 1000;
     LoadBoard(s, {"....", "RRB."});
     RecordingHost host(s);
     ScriptedRandom random({BagDraw(2), 0.0});  // kind 3; count 5 + 1
 
     LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 1));
 
-    EXPECT_EQ(s.EventType, 3);
-    EXPECT_EQ(s.EventCount, 6);
+    EXPECT_EQ(s.game.EventType, 3);
+    EXPECT_EQ(s.game.EventCount, 6);
     EXPECT_EQ(BetweenRemovalAndEnable(host),
               (std::vector<std::string>{"DrawBoard", "ShowStatus 1 10 0 1"}));
     EXPECT_EQ(random.Drawn(), 2u);
@@ -145,12 +145,12 @@ TEST(LevelMove, CountAfterAnEventRunsFromFivePlusTheLevel) {
     for (const Case& c : {Case{1, 0.0, 6}, Case{1, 0.999, 21}, Case{4, 0.5, 17},
                           Case{6, 0.0, 11}, Case{6, 0.999, 26}}) {
         GameState s = LevelState(c.level, 0, 1);
-        s.Record[9].Score = 1000000;
+        s.records.Record[9].Score = 1000000;
         LoadBoard(s, {"....", "RRB."});
         RecordingHost host(s);
         ScriptedRandom random({BagDraw(2), c.r});
         LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 1));
-        EXPECT_EQ(s.EventCount, c.count) << "level " << c.level << ", r " << c.r;
+        EXPECT_EQ(s.game.EventCount, c.count) << "level " << c.level << ", r " << c.r;
         EXPECT_EQ(random.Drawn(), 2u);
     }
 }
@@ -160,22 +160,22 @@ TEST(LevelMove, RemovingEventCanEndTheLevelInTheSamePress) {
     // three balls; with every shuffle draw 0 each of the 44 passes turns the
     // list one place to the right, so the third ball, a blue one, goes.
     GameState s = LevelState(1, 1, 1);
-    s.Record[9].Score = 1000;
+    s.records.Record[9].Score = 1000;
     LoadBoard(s, {".....", "RRYBB"});
     RecordingHost host(s);
     ScriptedRandom random({BagDraw(2), 0.0});
 
     LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 1));
 
-    EXPECT_EQ(s.GroupNum, 0);
-    EXPECT_EQ(s.BallNum, 2);
+    EXPECT_EQ(s.game.GroupNum, 0);
+    EXPECT_EQ(s.game.BallNum, 2);
     EXPECT_EQ(testing::BoardRows(s), (std::vector<std::string>{".....", "YB..."}));
     const auto tail = std::vector<std::string>(host.calls.end() - 3, host.calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{
                         "PlayWaveRes 107 1",
                         "MsgBox 真是可惜!!闖關挑戰失敗!!\r\n親愛的玩家，請再接再厲!!\r\n加油！加油！ 16 失敗",
                         "HideGameView"}));
-    EXPECT_EQ(s.Busy, 0);
+    EXPECT_EQ(s.game.Busy, 0);
 }
 
 struct EndCase {
@@ -193,7 +193,7 @@ class LevelEnd : public ::testing::TestWithParam<EndCase> {};
 TEST_P(LevelEnd, PassOrFail) {
     const EndCase& c = GetParam();
     GameState s = LevelState(c.level, c.passNum, 100);
-    s.Record[9].Score = c.tenthRow;
+    s.records.Record[9].Score = c.tenthRow;
     LoadBoard(s, EndingBoard(c.left));
     RecordingHost host(s);
     ScriptThenSeeded random({}, 9);
@@ -205,8 +205,8 @@ TEST_P(LevelEnd, PassOrFail) {
     std::vector<std::string> got(host.calls.begin() + from + 1, host.calls.end());
     if (!c.whole) got.resize(std::min(got.size(), c.ending.size()));
     EXPECT_EQ(got, c.ending) << c.what;
-    if (c.finalScore >= 0) { EXPECT_EQ(s.Score, c.finalScore) << c.what; }
-    EXPECT_EQ(s.Busy, 0);
+    if (c.finalScore >= 0) { EXPECT_EQ(s.game.Score, c.finalScore) << c.what; }
+    EXPECT_EQ(s.game.Busy, 0);
 }
 
 const std::string kPassed = "MsgBox 恭喜過關，請進入下一關！ 48 過關";
@@ -236,15 +236,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LevelEndState, FailedLevelKeepsItsNumberAndMarksTheTable) {
     GameState s = LevelState(3, 3, 100);
-    s.SoundOn = false;
+    s.shell.SoundOn = false;
     LoadBoard(s, EndingBoard(4));
     RecordingHost host(s);
     bool newRecordWhenOpen = false;
-    host.onScoreTable = [&](GameState& g) { newRecordWhenOpen = g.NewRecord && g.TableKind == 1; };
+    host.onScoreTable = [&](GameState& g) { newRecordWhenOpen = g.records.NewRecord && g.records.TableKind == 1; };
     ScriptedRandom random;
     LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 3));
     EXPECT_TRUE(newRecordWhenOpen);
-    EXPECT_EQ(s.Level, 3);
+    EXPECT_EQ(s.game.Level, 3);
     EXPECT_EQ(host.Count("PlayWaveRes"), 0);
     EXPECT_EQ(host.calls.back(), "HideGameView");
 }

@@ -46,19 +46,19 @@ public:
     void DrawBoard() override {
         Log("DrawBoard");
         if (onDraw) onDraw(s_);
-        StepBalls(s_);
+        StepBalls(s_.game);
     }
     void Delay(int16_t ms) override { Log("Delay " + std::to_string(ms)); }
     void ShowStatus() override {
-        Log("ShowStatus " + std::to_string(s_.Level) + " " + std::to_string(s_.Score) + " " +
-            std::to_string(s_.GroupNum) + " " + std::to_string(s_.BallNum));
+        Log("ShowStatus " + std::to_string(s_.game.Level) + " " + std::to_string(s_.game.Score) + " " +
+            std::to_string(s_.game.GroupNum) + " " + std::to_string(s_.game.BallNum));
     }
     void HideGameView() override { Log("HideGameView"); }
     void PlayIntro(int16_t index) override {
         Log("PlayIntro " + std::to_string(index));
-        for (int32_t x = 0; x <= s_.MaxX; ++x)
-            for (int32_t y = 0; y <= s_.MaxY; ++y) {
-                BoardCell& c = s_.Board[x][y];
+        for (int32_t x = 0; x <= s_.game.MaxX; ++x)
+            for (int32_t y = 0; y <= s_.game.MaxY; ++y) {
+                BoardCell& c = s_.game.Board[x][y];
                 c.Occupied = kTrue;
                 c.Anim = 0;
                 c.Stage = 4;
@@ -82,13 +82,13 @@ public:
         Log("MsgBox " + text + " " + std::to_string(style) + " " + title);
     }
     void ShowAlert() override {
-        Log("ShowAlert " + std::to_string(s_.EventType) + " " + std::to_string(s_.EventNum) + " " +
-            std::to_string(s_.EventImg[0]) + " " + std::to_string(s_.EventImg[1]));
+        Log("ShowAlert " + std::to_string(s_.game.EventType) + " " + std::to_string(s_.game.EventNum) + " " +
+            std::to_string(s_.game.EventImg[0]) + " " + std::to_string(s_.game.EventImg[1]));
         if (onAlert) onAlert(s_);
     }
     void ShowScoreTable() override {
-        Log(std::string("ShowScoreTable ") + (s_.NewRecord ? "1" : "0") + " " +
-            std::to_string(s_.TableKind));
+        Log(std::string("ShowScoreTable ") + (s_.records.NewRecord ? "1" : "0") + " " +
+            std::to_string(s_.records.TableKind));
         if (onScoreTable) onScoreTable(s_);
     }
 
@@ -157,16 +157,16 @@ private:
 // centres OrgX, OrgY as a deal does.
 inline void LoadBoard(GameState& s, const std::vector<std::string>& rows) {
     constexpr std::string_view letters = "RBYGOCP";
-    for (auto& column : s.Board) column.fill(BoardCell{});
-    s.MaxY = static_cast<int32_t>(rows.size()) - 1;
-    s.MaxX = static_cast<int32_t>(rows[0].size()) - 1;
-    s.OrgX = (s.BoardMaxX - s.MaxX) * s.CellW / 2;
-    s.OrgY = (s.BoardMaxY - s.MaxY) * s.CellH / 2;
-    for (int32_t y = 0; y <= s.MaxY; ++y)
-        for (int32_t x = 0; x <= s.MaxX; ++x) {
+    for (auto& column : s.game.Board) column.fill(BoardCell{});
+    s.game.MaxY = static_cast<int32_t>(rows.size()) - 1;
+    s.game.MaxX = static_cast<int32_t>(rows[0].size()) - 1;
+    s.game.OrgX = (s.display.BoardMaxX - s.game.MaxX) * s.display.CellW / 2;
+    s.game.OrgY = (s.display.BoardMaxY - s.game.MaxY) * s.display.CellH / 2;
+    for (int32_t y = 0; y <= s.game.MaxY; ++y)
+        for (int32_t x = 0; x <= s.game.MaxX; ++x) {
             const auto at = letters.find(rows[y][x]);
             if (at == std::string_view::npos) continue;
-            s.Board[x][y] = BoardCell{kTrue, kFalse, 0, 4, static_cast<int16_t>(at)};
+            s.game.Board[x][y] = BoardCell{kTrue, kFalse, 0, 4, static_cast<int16_t>(at)};
         }
 }
 
@@ -174,10 +174,10 @@ inline void LoadBoard(GameState& s, const std::vector<std::string>& rows) {
 inline std::vector<std::string> BoardRows(const GameState& s) {
     constexpr std::string_view letters = "RBYGOCP";
     std::vector<std::string> rows;
-    for (int32_t y = 0; y <= s.MaxY; ++y) {
+    for (int32_t y = 0; y <= s.game.MaxY; ++y) {
         std::string row;
-        for (int32_t x = 0; x <= s.MaxX; ++x) {
-            const BoardCell& c = s.Board[x][y];
+        for (int32_t x = 0; x <= s.game.MaxX; ++x) {
+            const BoardCell& c = s.game.Board[x][y];
             row += c.Occupied == kTrue ? letters[c.Colour] : '.';
         }
         rows.push_back(row);
@@ -187,10 +187,10 @@ inline std::vector<std::string> BoardRows(const GameState& s) {
 
 // The pixel centre of a cell (its reference point) in the board picture.
 inline float CentreX(const GameState& s, int32_t column) {
-    return static_cast<float>(s.OrgX + column * s.CellW + s.CellW / 2);
+    return static_cast<float>(s.game.OrgX + column * s.display.CellW + s.display.CellW / 2);
 }
 inline float CentreY(const GameState& s, int32_t row) {
-    return static_cast<float>(s.OrgY + row * s.CellH + s.CellH / 2);
+    return static_cast<float>(s.game.OrgY + row * s.display.CellH + s.display.CellH / 2);
 }
 
 // A 4 x 4 board whose red pair at the bottom left leaves `left` lone balls

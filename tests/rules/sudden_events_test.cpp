@@ -24,10 +24,10 @@ using Rows = std::vector<std::string>;
 
 GameState EventState(const Rows& rows, int16_t imgNum = 4) {
     GameState s;
-    s.SoundOn = true;
-    s.ImgNum = imgNum;
-    s.EventNum = 77;
-    s.EventImg = {5, 6};
+    s.shell.SoundOn = true;
+    s.game.ImgNum = imgNum;
+    s.game.EventNum = 77;
+    s.game.EventImg = {5, 6};
     LoadBoard(s, rows);
     return s;
 }
@@ -84,13 +84,13 @@ class Refused : public ::testing::TestWithParam<RefusedCase> {};
 TEST_P(Refused, DoesNothingAtAll) {
     const RefusedCase& c = GetParam();
     GameState s = EventState(c.rows);
-    const auto before = s.Board;
+    const auto before = s.game.Board;
     RecordingHost host(s);
     ScriptedRandom random(c.draws);
     c.event(s, host, random);
     EXPECT_TRUE(host.calls.empty()) << c.what;
-    EXPECT_EQ(s.Board, before) << c.what;
-    EXPECT_EQ(s.EventNum, 77) << c.what;
+    EXPECT_EQ(s.game.Board, before) << c.what;
+    EXPECT_EQ(s.game.EventNum, 77) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,14 +115,14 @@ TEST(ColourDraws, KeptWhenTheEventCannotTakePlace) {
     RecordingHost host(s);
     ScriptedRandom random({0.3});
     EventRemoveColour(s, host, random);
-    EXPECT_EQ(s.EventImg[0], 1);
+    EXPECT_EQ(s.game.EventImg[0], 1);
 
     GameState t = EventState({"RRYY", "GGRR"});
     RecordingHost host2(t);
     ScriptedRandom random2({0.0, 0.7});  // from 0, to floor(2.1) + 1 = 3
     EventChangeColour(t, host2, random2);
-    EXPECT_EQ(t.EventImg[0], 0);
-    EXPECT_EQ(t.EventImg[1], 3);
+    EXPECT_EQ(t.game.EventImg[0], 0);
+    EXPECT_EQ(t.game.EventImg[1], 3);
     EXPECT_FALSE(host2.calls.empty());  // green is there: the change goes ahead
 }
 
@@ -159,13 +159,13 @@ TEST(AddRandom, ChosenCellsGrowNewBallsInScanOrder) {
     EventAddRandom(s, host, random);
 
     EXPECT_EQ(random.Drawn(), draws.size());
-    EXPECT_EQ(s.EventNum, 2);
+    EXPECT_EQ(s.game.EventNum, 2);
     EXPECT_EQ(BoardRows(s), (Rows{"Y..G", ".RBY", "RBYG"}));
     EXPECT_EQ(host.calls, FiveFrameEventCalls("0 2 5 6", true));
     // Grown to full size and still after the five frames.
     for (auto [x, y] : {std::pair{0, 0}, std::pair{3, 0}}) {
-        EXPECT_EQ(s.Board[x][y].Stage, 4);
-        EXPECT_EQ(s.Board[x][y].Anim, 0);
+        EXPECT_EQ(s.game.Board[x][y].Stage, 4);
+        EXPECT_EQ(s.game.Board[x][y].Anim, 0);
     }
 }
 
@@ -175,7 +175,7 @@ TEST(AddRandom, TwelveHolesAndADrawOfFifteenFillsThemAll) {
     ScriptedRandom random({0.999});  // 15, cut to 12
     EventAddRandom(s, host, random);
     EXPECT_EQ(host.Find("ShowAlert 0 12 5 6"), 1);
-    EXPECT_EQ(s.EventNum, 12);
+    EXPECT_EQ(s.game.EventNum, 12);
     for (const auto& row : BoardRows(s)) EXPECT_EQ(row.find('.'), std::string::npos);
 }
 
@@ -190,8 +190,8 @@ TEST(AddColour, NewBallsTakeTheDrawnColour) {
     EventAddColour(s, host, random);
 
     EXPECT_EQ(random.Drawn(), draws.size());
-    EXPECT_EQ(s.EventNum, 1);
-    EXPECT_EQ(s.EventImg[0], 3);
+    EXPECT_EQ(s.game.EventNum, 1);
+    EXPECT_EQ(s.game.EventImg[0], 3);
     EXPECT_EQ(host.calls[1], "ShowAlert 0 1 3 6");
     EXPECT_EQ(BoardRows(s), (Rows{"..GR", "RBYG"}));
     EXPECT_EQ(host.calls.back(), "PlayWaveRes 106 1");
@@ -203,8 +203,8 @@ TEST(AddColour, OneEmptyCellIsEnough) {
     RecordingHost host(s);
     ScriptedRandom random({0.3, 0.6});  // N; colour floor(2.4) = 2; then the shuffle
     EventAddColour(s, host, random);
-    EXPECT_EQ(s.EventNum, 1);
-    EXPECT_EQ(s.EventImg[0], 2);
+    EXPECT_EQ(s.game.EventNum, 1);
+    EXPECT_EQ(s.game.EventImg[0], 2);
     EXPECT_EQ(BoardRows(s), (Rows{"RBYY", "BYRB"}));
     EXPECT_EQ(host.calls, FiveFrameEventCalls("0 1 2 6", true));
     EXPECT_EQ(random.Drawn(), 2u + 44u);
@@ -219,13 +219,13 @@ TEST(RemoveRandom, ChosenBallsShrinkAway) {
     ScriptedRandom random(draws);
     std::vector<int16_t> stages;
     host.onDraw = [&](const GameState& g) {
-        stages.push_back(g.Board[1][0].Occupied == kTrue ? g.Board[1][0].Stage : -1);
+        stages.push_back(g.game.Board[1][0].Occupied == kTrue ? g.game.Board[1][0].Stage : -1);
     };
 
     EventRemoveRandom(s, host, random);
 
     EXPECT_EQ(random.Drawn(), draws.size());
-    EXPECT_EQ(s.EventNum, 2);
+    EXPECT_EQ(s.game.EventNum, 2);
     // Scan order: (0,0) R, (0,1) G, (1,0) B, (1,1) R, (2,0) Y, (2,1) B.
     EXPECT_EQ(BoardRows(s), (Rows{"R.Y", "G.B"}));
     EXPECT_EQ(stages, (std::vector<int16_t>{4, 3, 2, 1, -1}));
@@ -253,7 +253,7 @@ TEST(MutateAll, SixShufflesOfTheBallsAmongTheirCells) {
     // Four balls R B Y G in scan order; each all-zero pass turns them one
     // place, so the board shows turns of 1 to 6 places, 6 mod 4 = 2 at last.
     GameState s = EventState({"R.Y", "B.G"});
-    s.Board[0][0].Mark = 0;
+    s.game.Board[0][0].Mark = 0;
     RecordingHost host(s);
     ScriptedRandom random;  // every draw 0
     std::vector<Rows> frames;
@@ -292,12 +292,12 @@ TEST(ChangeColour, SevenStepsThroughTheColoursThenTheNewOne) {
     RecordingHost host(s);
     ScriptedRandom random({0.3, 0.5});
     std::vector<int16_t> shown;
-    host.onDraw = [&](const GameState& g) { shown.push_back(g.Board[0][0].Colour); };
+    host.onDraw = [&](const GameState& g) { shown.push_back(g.game.Board[0][0].Colour); };
 
     EventChangeColour(s, host, random);
 
-    EXPECT_EQ(s.EventImg[0], 1);
-    EXPECT_EQ(s.EventImg[1], 3);
+    EXPECT_EQ(s.game.EventImg[0], 1);
+    EXPECT_EQ(s.game.EventImg[1], 3);
     EXPECT_EQ(host.calls[1], "ShowAlert 0 77 1 3");
     // Step 4 (= ImgNum) shows the old colour again.
     EXPECT_EQ(shown, (std::vector<int16_t>{2, 3, 0, 1, 2, 3, 0}));
@@ -305,8 +305,8 @@ TEST(ChangeColour, SevenStepsThroughTheColoursThenTheNewOne) {
     EXPECT_EQ(host.Count("PlayWaveRes 106 1"), 7);
     EXPECT_EQ(host.Count("Delay 50"), 7);
     EXPECT_EQ(host.calls.back(), "Delay 50");  // no frame after the final colour
-    for (int x = 0; x <= s.MaxX; ++x)
-        for (int y = 0; y <= s.MaxY; ++y) EXPECT_EQ(s.Board[x][y].Mark, 0);
+    for (int x = 0; x <= s.game.MaxX; ++x)
+        for (int y = 0; y <= s.game.MaxY; ++y) EXPECT_EQ(s.game.Board[x][y].Mark, 0);
 }
 
 TEST(FillHoles, EveryHoleGetsABallOfItsOwnColour) {
@@ -327,12 +327,12 @@ TEST(SoundOff, SameChangeSameFramesNoSound) {
                         EventRemoveColour, EventChangeColour, EventFillHoles}) {
         GameState loud = EventState({"RR..", "BYBG", "GYRB"});
         GameState quiet = loud;
-        quiet.SoundOn = false;
+        quiet.shell.SoundOn = false;
         RecordingHost loudHost(loud), quietHost(quiet);
         ScriptedRandom r1({0.1, 0.6, 0.3, 0.9}), r2({0.1, 0.6, 0.3, 0.9});
         event(loud, loudHost, r1);
         event(quiet, quietHost, r2);
-        EXPECT_EQ(quiet.Board, loud.Board);
+        EXPECT_EQ(quiet.game.Board, loud.game.Board);
         auto withoutSound = loudHost.calls;
         std::erase_if(withoutSound, [](const std::string& c) { return c.rfind("PlayWaveRes", 0) == 0; });
         EXPECT_EQ(quietHost.calls, withoutSound);

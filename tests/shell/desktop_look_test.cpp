@@ -59,12 +59,12 @@ QImage Image(const QIcon& icon) { return icon.pixmap(16, 16).toImage(); }
 TEST(FreeGameEnd, TheMessageBoxReadsInTheGamesFaceWithItsIcon) {
     Game g;
     // A free game with two balls left side by side: the press on them ends it.
-    g.state.GameMode = 0;
-    g.state.MaxX = g.state.MaxY = 3;
-    g.state.Board[0][3] = BoardCell{kTrue, 0, 0, 4, 1};
-    g.state.Board[1][3] = BoardCell{kTrue, 0, 0, 4, 1};
-    g.state.BallNum = 2;
-    g.state.GroupNum = 1;
+    g.state.shell.GameMode = 0;
+    g.state.game.MaxX = g.state.game.MaxY = 3;
+    g.state.game.Board[0][3] = BoardCell{kTrue, 0, 0, 4, 1};
+    g.state.game.Board[1][3] = BoardCell{kTrue, 0, 0, 4, 1};
+    g.state.game.BallNum = 2;
+    g.state.game.GroupNum = 1;
     g.form.Pic_Show->show();
     g.form.Pic_Show->setEnabled(true);
 
@@ -118,20 +118,20 @@ double FullColourShare(QLabel* label, const QColor& colour) {
 
 TEST(ColouredText, StandsInItsFullColour) {
     Game g;
-    g.state.Level = 0;
+    g.state.game.Level = 0;
     NextLevel(g.state, g.host, g.random);  // deals level 1: target and figures
     g.form.Lab_Info->show();
     g.form.ShowStatus();
     ASSERT_FALSE(g.form.Lab_Info->text().isEmpty());
 
-    g.state.EventType = 2;
-    g.state.EventNum = 12;
+    g.state.game.EventType = 2;
+    g.state.game.EventNum = 12;
     ScriptedRandom draw({0.5});
     Form_Alert alert(g.state, draw, QIcon(), &g.form);
 
-    g.state.Score = 98765;
-    g.state.NewRecord = true;
-    g.state.PlayerName = "Player";
+    g.state.game.Score = 98765;
+    g.state.records.NewRecord = true;
+    g.state.records.PlayerName = "Player";
     ScoreTableMemory memory;
     Form_Table table(g.state, memory, QIcon(), &g.form);
 

@@ -179,7 +179,7 @@ struct Tour {
 
     // A left press on the centre of the cell.
     void PressCell(int x, int y) {
-        const QPointF at(state.OrgX + x * state.CellW + 12, state.OrgY + y * state.CellH + 12);
+        const QPointF at(state.game.OrgX + x * state.display.CellW + 12, state.game.OrgY + y * state.display.CellH + 12);
         QMouseEvent press(QEvent::MouseButtonPress, at, form.Pic_Show->mapToGlobal(at),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(form.Pic_Show, &press);
@@ -195,15 +195,15 @@ TEST(DesktopTour, DISABLED_EveryWindowUnderTheWindowManager) {
     t.form.show();
     ASSERT_TRUE(PumpUntil([&] { return WmState(t.Main()) == "Normal"; }));
     const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
-    std::printf("screen %.0f dpi, twips per pixel %d x %d\n", dpi, t.state.TppX, t.state.TppY);
+    std::printf("screen %.0f dpi, twips per pixel %d x %d\n", dpi, t.state.display.TppX, t.state.display.TppY);
     // The resolution set with Xft.dpi reaches the game as twips per pixel.
     const std::pair<int, int> twipsAt[] = {{96, 15}, {120, 12}, {144, 10}};
     const int set = qEnvironmentVariableIntValue("VORLA_SCREEN_DPI");
     for (const auto& [at, tpp] : twipsAt)
         if (at == set) {
             EXPECT_EQ(dpi, at);
-            EXPECT_EQ(t.state.TppX, tpp);
-            EXPECT_EQ(t.state.TppY, tpp);
+            EXPECT_EQ(t.state.display.TppX, tpp);
+            EXPECT_EQ(t.state.display.TppY, tpp);
         }
 
     // The main window before a game: its client shows the background one
@@ -242,9 +242,9 @@ TEST(DesktopTour, DISABLED_EveryWindowUnderTheWindowManager) {
             [](QWidget* w) { Tour::PressButton(w, QStringLiteral("離開")); });
     t.Visit("help", [&] { t.shell->Menus.Mem_About->trigger(); },
             [](QWidget* w) { Tour::PressButton(w, QStringLiteral("確定")); });
-    t.state.EventType = 4;
-    t.state.EventNum = 12;
-    t.state.EventImg = {2, 5};
+    t.state.game.EventType = 4;
+    t.state.game.EventNum = 12;
+    t.state.game.EventImg = {2, 5};
     t.Visit("alert", [&] { ShowAlert(t.state, t.random, t.form.windowIcon(), &t.form); },
             [](QWidget* w) { w->close(); });
 
@@ -261,24 +261,24 @@ TEST(DesktopTour, DISABLED_EveryWindowUnderTheWindowManager) {
             });
     t.Shot("main-free-game");
     // Two balls left, side by side: the next press ends the game.
-    for (int x = 0; x <= t.state.MaxX; ++x)
-        for (int y = 0; y <= t.state.MaxY; ++y) t.state.Board[x][y].Occupied = kFalse;
-    t.state.Board[0][t.state.MaxY] = BoardCell{kTrue, 0, 0, 4, 1};
-    t.state.Board[1][t.state.MaxY] = BoardCell{kTrue, 0, 0, 4, 1};
-    t.state.BallNum = 2;
-    t.state.GroupNum = 1;
+    for (int x = 0; x <= t.state.game.MaxX; ++x)
+        for (int y = 0; y <= t.state.game.MaxY; ++y) t.state.game.Board[x][y].Occupied = kFalse;
+    t.state.game.Board[0][t.state.game.MaxY] = BoardCell{kTrue, 0, 0, 4, 1};
+    t.state.game.Board[1][t.state.game.MaxY] = BoardCell{kTrue, 0, 0, 4, 1};
+    t.state.game.BallNum = 2;
+    t.state.game.GroupNum = 1;
     t.form.DrawBoard();
-    t.Visit("message-box", [&] { t.PressCell(0, t.state.MaxY); }, [](QWidget* w) {
+    t.Visit("message-box", [&] { t.PressCell(0, t.state.game.MaxY); }, [](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QStringLiteral("確定"));
         box->button(QMessageBox::Ok)->click();
     });
 
-    t.state.NewRecord = true;
-    t.state.TableKind = 0;
-    t.state.Score = 4321;
-    t.state.RecordFile = t.tempDir.filePath("tour.HST").toStdString();
+    t.state.records.NewRecord = true;
+    t.state.records.TableKind = 0;
+    t.state.game.Score = 4321;
+    t.state.records.RecordFile = t.tempDir.filePath("tour.HST").toStdString();
     t.Visit("score-table-insert", [&] { ShowScoreTable(t.state, t.tableMemory, t.form.windowIcon(), &t.form); },
             [](QWidget* w) { Tour::PressButton(w, QStringLiteral("確定")); });
 }

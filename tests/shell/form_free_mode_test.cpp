@@ -26,7 +26,7 @@ QIcon SomeIcon() {
 
 GameState FreshState() {
     GameState state;
-    state.RecordDir = "/home/player/vorla/RECORD";
+    state.shell.RecordDir = "/home/player/vorla/RECORD";
     return state;
 }
 
@@ -54,12 +54,12 @@ TEST(FreeModeDialog, FirstOpeningConfirmedAtOnceGivesTheSmallestBoard) {
     EXPECT_TRUE(modal);
     EXPECT_EQ(message, QString::fromUtf8("請選擇想要玩的型式："));
     EXPECT_TRUE(borrowedIcon);
-    EXPECT_EQ(state.FreeMaxX, 3);
-    EXPECT_EQ(state.FreeMaxY, 3);
-    EXPECT_EQ(state.FreeImgNum, 3);
-    EXPECT_FALSE(state.ChkRecord);
-    EXPECT_EQ(state.RecordFile, "");
-    EXPECT_TRUE(state.FreeOk);
+    EXPECT_EQ(state.shell.FreeMaxX, 3);
+    EXPECT_EQ(state.shell.FreeMaxY, 3);
+    EXPECT_EQ(state.shell.FreeImgNum, 3);
+    EXPECT_FALSE(state.shell.ChkRecord);
+    EXPECT_EQ(state.records.RecordFile, "");
+    EXPECT_TRUE(state.shell.FreeOk);
 }
 
 TEST(FreeModeDialog, OkStoresTheChoiceAndItsScoreFile) {
@@ -79,29 +79,29 @@ TEST(FreeModeDialog, OkStoresTheChoiceAndItsScoreFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         GameState state = FreshState();
-        state.RecordFile = "/old/LEVEL.HST";
-        state.ChkRecord = !c.challenge;
+        state.records.RecordFile = "/old/LEVEL.HST";
+        state.shell.ChkRecord = !c.challenge;
         Form_FreeMode dialog(state, SomeIcon());
         dialog.Opt_Width[c.width]->click();
         dialog.Opt_Height[c.height]->click();
         dialog.Opt_Img[c.colours]->click();
         dialog.Chk_Record->setChecked(c.challenge);
         dialog.Cmd_OK->click();
-        EXPECT_EQ(state.FreeMaxX, c.maxX);
-        EXPECT_EQ(state.FreeMaxY, c.maxY);
-        EXPECT_EQ(state.FreeImgNum, c.imgNum);
-        EXPECT_EQ(state.ChkRecord, c.challenge);
-        EXPECT_EQ(state.RecordFile, *c.file ? state.RecordDir + c.file : "");
-        EXPECT_TRUE(state.FreeOk);
+        EXPECT_EQ(state.shell.FreeMaxX, c.maxX);
+        EXPECT_EQ(state.shell.FreeMaxY, c.maxY);
+        EXPECT_EQ(state.shell.FreeImgNum, c.imgNum);
+        EXPECT_EQ(state.shell.ChkRecord, c.challenge);
+        EXPECT_EQ(state.records.RecordFile, *c.file ? state.shell.RecordDir + c.file : "");
+        EXPECT_TRUE(state.shell.FreeOk);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
 }
 
 TEST(FreeModeDialog, OnlyOneOptionOfEachFrameStaysSelected) {
     GameState state = FreshState();
-    state.FreeMaxX = 10;
-    state.FreeMaxY = 4;
-    state.FreeImgNum = 6;
+    state.shell.FreeMaxX = 10;
+    state.shell.FreeMaxY = 4;
+    state.shell.FreeImgNum = 6;
     Form_FreeMode dialog(state, SomeIcon());
     EXPECT_TRUE(dialog.Opt_Width[7]->isChecked());
     EXPECT_TRUE(dialog.Opt_Height[1]->isChecked());
@@ -128,9 +128,9 @@ TEST(FreeModeDialog, EveryOtherWayOutStoresNothing) {
     for (const auto& [name, leave] : ways) {
         SCOPED_TRACE(name);
         GameState state = FreshState();
-        state.FreeMaxX = 8;
-        state.FreeImgNum = 5;
-        state.RecordFile = "/old/09045.HST";
+        state.shell.FreeMaxX = 8;
+        state.shell.FreeImgNum = 5;
+        state.records.RecordFile = "/old/09045.HST";
         bool iconReleased = false;
         test::ExpectWindow<Form_FreeMode> player([&](Form_FreeMode& dialog) {
             dialog.Opt_Width[16]->click();
@@ -142,12 +142,12 @@ TEST(FreeModeDialog, EveryOtherWayOutStoresNothing) {
         });
         ShowFreeModeDialog(state, SomeIcon());
         EXPECT_TRUE(iconReleased);
-        EXPECT_EQ(state.FreeMaxX, 8);
-        EXPECT_EQ(state.FreeMaxY, 3);
-        EXPECT_EQ(state.FreeImgNum, 5);
-        EXPECT_FALSE(state.ChkRecord);
-        EXPECT_EQ(state.RecordFile, "/old/09045.HST");
-        EXPECT_FALSE(state.FreeOk);
+        EXPECT_EQ(state.shell.FreeMaxX, 8);
+        EXPECT_EQ(state.shell.FreeMaxY, 3);
+        EXPECT_EQ(state.shell.FreeImgNum, 5);
+        EXPECT_FALSE(state.shell.ChkRecord);
+        EXPECT_EQ(state.records.RecordFile, "/old/09045.HST");
+        EXPECT_FALSE(state.shell.FreeOk);
 
         // The next opening shows the stored settings again.
         Form_FreeMode again(state, SomeIcon());
@@ -165,15 +165,15 @@ TEST(FreeModeDialog, EnterPressesOnlyTheFocusedButton) {
         dialog.Opt_Width[4]->click();
         dialog.Opt_Width[4]->setFocus();
         PressKey(dialog.Opt_Width[4], Qt::Key_Return);
-        openAfterEnterOnOption = dialog.isVisible() && !state.FreeOk;
+        openAfterEnterOnOption = dialog.isVisible() && !state.shell.FreeOk;
         dialog.Cmd_OK->setFocus();
         PressKey(dialog.Cmd_OK, Qt::Key_Enter);
         if (dialog.isVisible()) dialog.close();  // Enter failed: do not hang
     });
     ShowFreeModeDialog(state, SomeIcon());
     EXPECT_TRUE(openAfterEnterOnOption);
-    EXPECT_TRUE(state.FreeOk);
-    EXPECT_EQ(state.FreeMaxX, 7);
+    EXPECT_TRUE(state.shell.FreeOk);
+    EXPECT_EQ(state.shell.FreeMaxX, 7);
 }
 
 TEST(FreeModeDialog, LayoutAndTabOrderAsDesigned) {

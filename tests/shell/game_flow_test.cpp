@@ -48,27 +48,27 @@ TEST(GameFlow, AFreeGameThenLevelModeFromTheMenus) {
 
     // Before the first game a press on the board does nothing, not even on a
     // pair of balls.
-    p.state.MaxX = p.state.MaxY = 1;
-    p.state.Board[0][0] = p.state.Board[0][1] = BoardCell{kTrue, kFalse, 0, 4, 0};
-    const BoardGrid untouched = p.state.Board;
+    p.state.game.MaxX = p.state.game.MaxY = 1;
+    p.state.game.Board[0][0] = p.state.game.Board[0][1] = BoardCell{kTrue, kFalse, 0, 4, 0};
+    const BoardGrid untouched = p.state.game.Board;
     p.Press(0, 0);
-    EXPECT_EQ(p.state.Board, untouched);
+    EXPECT_EQ(p.state.game.Board, untouched);
     // Nor would the handler move, had the press come through.
-    p.shell->Pic_Show_MouseDown(1, 0, static_cast<float>(p.state.OrgX + 12),
-                                static_cast<float>(p.state.OrgY + 12));
-    EXPECT_EQ(p.state.Board, untouched);
-    EXPECT_EQ(p.state.Score, 0);
+    p.shell->Pic_Show_MouseDown(1, 0, static_cast<float>(p.state.game.OrgX + 12),
+                                static_cast<float>(p.state.game.OrgY + 12));
+    EXPECT_EQ(p.state.game.Board, untouched);
+    EXPECT_EQ(p.state.game.Score, 0);
 
     // A free game with the dialog's first settings: 4 x 4, three colours.
     {
         ExpectWindow<Form_FreeMode> dialog([](Form_FreeMode& d) { d.Cmd_OK->click(); });
         p.menus().Mem_FreeGame->trigger();
     }
-    EXPECT_EQ(p.state.GameMode, 0);
-    EXPECT_EQ(p.state.MaxX, 3);
-    EXPECT_EQ(p.state.MaxY, 3);
-    EXPECT_EQ(p.state.BallNum, 16);
-    EXPECT_GE(p.state.GroupNum, 1);
+    EXPECT_EQ(p.state.shell.GameMode, 0);
+    EXPECT_EQ(p.state.game.MaxX, 3);
+    EXPECT_EQ(p.state.game.MaxY, 3);
+    EXPECT_EQ(p.state.game.BallNum, 16);
+    EXPECT_GE(p.state.game.GroupNum, 1);
     EXPECT_FALSE(p.form.Pic_Show->isHidden());
     EXPECT_TRUE(p.form.Pic_Show->isEnabled());
     EXPECT_TRUE(p.menus().Mem_FreeGame->isEnabled());
@@ -78,8 +78,8 @@ TEST(GameFlow, AFreeGameThenLevelModeFromTheMenus) {
         MessageBoxAnswerer end;  // the end of the game is told
         p.PlayToTheEnd();
     }
-    EXPECT_EQ(p.state.GroupNum, 0);
-    EXPECT_GT(p.state.Score, 0);
+    EXPECT_EQ(p.state.game.GroupNum, 0);
+    EXPECT_GT(p.state.game.Score, 0);
     EXPECT_TRUE(p.form.Pic_Show->isHidden()) << "the game view is hidden at the end";
 
     // Level mode: level 1 is a 10 x 10 board of four colours.
@@ -88,23 +88,23 @@ TEST(GameFlow, AFreeGameThenLevelModeFromTheMenus) {
         ExpectWindow<Form_Alert> alerts(AnswerOk, AnyNumber);
         ExpectWindow<Form_Table> table(AnswerOk);  // any score beats an empty table
         p.menus().Mem_LevelGame->trigger();
-        EXPECT_EQ(p.state.GameMode, 1);
-        EXPECT_EQ(p.state.Level, 1);
-        EXPECT_EQ(p.state.MaxX, 9);
-        EXPECT_EQ(p.state.ImgNum, 4);
-        EXPECT_GT(p.state.GroupNum, 10);
-        EXPECT_EQ(p.state.RecordFile, p.state.RecordDir + "/LEVEL.HST");
-        EXPECT_TRUE(platform::Exists(p.state.RecordFile));
+        EXPECT_EQ(p.state.shell.GameMode, 1);
+        EXPECT_EQ(p.state.game.Level, 1);
+        EXPECT_EQ(p.state.game.MaxX, 9);
+        EXPECT_EQ(p.state.game.ImgNum, 4);
+        EXPECT_GT(p.state.game.GroupNum, 10);
+        EXPECT_EQ(p.state.records.RecordFile, p.state.shell.RecordDir + "/LEVEL.HST");
+        EXPECT_TRUE(platform::Exists(p.state.records.RecordFile));
 
         p.PlayToTheEnd();
     }
     EXPECT_TRUE(p.form.Pic_Show->isHidden()) << "level mode has ended";
     // The result was entered under the default name and written to the file.
-    const std::string levelFile = p.state.RecordDir + "/LEVEL.HST";
+    const std::string levelFile = p.state.shell.RecordDir + "/LEVEL.HST";
     ScoreTable table;
     ASSERT_TRUE(ReadScoreFile(levelFile, table));
     EXPECT_EQ(table[0].Name, "Player  ");
-    EXPECT_EQ(table[0].Score, p.state.Score);
+    EXPECT_EQ(table[0].Score, p.state.game.Score);
     EXPECT_GT(table[0].Score, 0);
 
     // Viewing the tables and the help changes nothing of the state.
@@ -121,14 +121,14 @@ TEST(GameFlow, AFreeGameThenLevelModeFromTheMenus) {
         ExpectWindow<Form_About> help(AnswerOk);
         p.menus().Mem_About->trigger();
     }
-    EXPECT_EQ(p.state.RecordFile, before.RecordFile);
-    EXPECT_EQ(p.state.Record, before.Record);
+    EXPECT_EQ(p.state.records.RecordFile, before.records.RecordFile);
+    EXPECT_EQ(p.state.records.Record, before.records.Record);
 
     // Sound effects off and on again; music off and on again.
     p.menus().Mem_Sound->trigger();
-    EXPECT_FALSE(p.state.SoundOn);
+    EXPECT_FALSE(p.state.shell.SoundOn);
     p.menus().Mem_Sound->trigger();
-    EXPECT_TRUE(p.state.SoundOn);
+    EXPECT_TRUE(p.state.shell.SoundOn);
     p.menus().Mem_Music->trigger();
     EXPECT_FALSE(p.music.TimerEnabled());
     p.menus().Mem_Music->trigger();
@@ -147,7 +147,7 @@ TEST(GameFlow, OddLevelFilesNeitherStopTheGameNorItsClose) {
         platform::TimeSeededRandom random{20261227};
         Program p(random);
         ASSERT_TRUE(p.shell->Form_Load());
-        const std::string levelFile = p.state.RecordDir + "/LEVEL.HST";
+        const std::string levelFile = p.state.shell.RecordDir + "/LEVEL.HST";
         const std::string target = p.tempDir.path().toStdString() + "/elsewhere";
         std::ofstream(target) << "elsewhere";
         std::optional<FifoGuard> fifo;
@@ -175,7 +175,7 @@ TEST(GameFlow, OddLevelFilesNeitherStopTheGameNorItsClose) {
             ExpectWindow<Form_Alert> alerts(AnswerOk, AnyNumber);
             ExpectWindow<Form_Table> table(AnswerOk);  // the table read nothing: any score enters
             p.menus().Mem_LevelGame->trigger();
-            EXPECT_EQ(p.state.Level, 1);
+            EXPECT_EQ(p.state.game.Level, 1);
             p.PlayToTheEnd();
             EXPECT_TRUE(messages.texts().contains("成績記錄檔儲存失敗！"))
                 << messages.texts().join(" / ").toStdString();
@@ -197,18 +197,18 @@ TEST(GameFlow, AReadOnlyLevelFileIsTheTableOfLevelMode) {
     platform::TimeSeededRandom random{20261227};
     Program p(random);
     ASSERT_TRUE(p.shell->Form_Load());
-    const std::string levelFile = p.state.RecordDir + "/LEVEL.HST";
+    const std::string levelFile = p.state.shell.RecordDir + "/LEVEL.HST";
     ScoreTable level;
     level[0] = {"Amy     ", 99999, 1, 6};
     ASSERT_TRUE(WriteScoreFile(levelFile, level));
     ASSERT_EQ(::chmod(levelFile.c_str(), 0444), 0);
     ScopedFilePermissions permissions;
     ASSERT_TRUE(permissions.ok());
-    for (ScoreRecord& row : p.state.Record) row = {"free    ", 5, 0, 0};  // a free game's table
+    for (ScoreRecord& row : p.state.records.Record) row = {"free    ", 5, 0, 0};  // a free game's table
 
     p.form.show();
     p.menus().Mem_LevelGame->trigger();
-    EXPECT_EQ(p.state.Record, level);
+    EXPECT_EQ(p.state.records.Record, level);
 }
 
 }  // namespace

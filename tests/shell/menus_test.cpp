@@ -59,7 +59,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(p.shell->Form_Load());
-        ASSERT_TRUE(p.state.SoundOn) << "the tests need the sound effects on";
+        ASSERT_TRUE(p.state.shell.SoundOn) << "the tests need the sound effects on";
         p.form.show();
     }
 
@@ -156,21 +156,21 @@ TEST(MenuBar, CaptionsOrderAndStatesAsBuilt) {
 TEST_F(MenuTest, OnlyTheLeftButtonPlaysWhateverTheShiftKeys) {
     PushOneColourFourByFour();
     StartFreeGame();
-    ASSERT_EQ(p.state.GroupNum, 1);
-    const BoardGrid dealt = p.state.Board;
+    ASSERT_EQ(p.state.game.GroupNum, 1);
+    const BoardGrid dealt = p.state.game.Board;
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         p.Press(1, 1, button);
         p.Press(2, 2, button, Qt::ShiftModifier);
-        EXPECT_EQ(p.state.Board, dealt) << button;
-        EXPECT_EQ(p.state.Score, 0) << button;
+        EXPECT_EQ(p.state.game.Board, dealt) << button;
+        EXPECT_EQ(p.state.game.Score, 0) << button;
         EXPECT_FALSE(p.form.Pic_Show->isHidden()) << button;
     }
     {
         MessageBoxAnswerer end;  // the one group was the whole board
         p.Press(1, 1, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     }
-    EXPECT_EQ(p.state.BallNum, 0);
-    EXPECT_GT(p.state.Score, 0);
+    EXPECT_EQ(p.state.game.BallNum, 0);
+    EXPECT_GT(p.state.game.Score, 0);
 }
 
 // ---- the free-mode item ---------------------------------------------------
@@ -186,7 +186,7 @@ TEST_F(MenuTest, CancellingOrClosingTheFreeModeDialogLeavesTheGameInProgress) {
         d.Opt_Img[1]->click();     // 4 colours
     });
     ASSERT_TRUE(p.PlayOneMove());
-    ASSERT_GT(p.state.GroupNum, 0) << "the game goes on";
+    ASSERT_GT(p.state.game.GroupNum, 0) << "the game goes on";
 
     for (const auto& [name, leave] : ways) {
         SCOPED_TRACE(name);
@@ -207,22 +207,22 @@ TEST_F(MenuTest, CancellingOrClosingTheFreeModeDialogLeavesTheGameInProgress) {
             });
             p.menus().Mem_FreeGame->trigger();
         }
-        EXPECT_FALSE(p.state.FreeOk);
+        EXPECT_FALSE(p.state.shell.FreeOk);
         EXPECT_EQ(random.drawn, drawn) << "nothing was dealt";
-        EXPECT_EQ(p.state.Board, before.Board);
-        EXPECT_EQ(p.state.Score, before.Score);
-        EXPECT_EQ(p.state.GroupNum, before.GroupNum);
-        EXPECT_EQ(p.state.BallNum, before.BallNum);
-        EXPECT_EQ(p.state.MaxX, 5);
-        EXPECT_EQ(p.state.MaxY, 4);
-        EXPECT_EQ(p.state.ImgNum, 4);
-        EXPECT_EQ(p.state.FreeMaxX, 5);
-        EXPECT_EQ(p.state.FreeMaxY, 4);
-        EXPECT_EQ(p.state.FreeImgNum, 4);
-        EXPECT_FALSE(p.state.ChkRecord);
-        EXPECT_EQ(p.state.RecordFile, before.RecordFile);
-        EXPECT_EQ(p.state.GameMode, 0);
-        EXPECT_EQ(p.state.IntroType, before.IntroType);
+        EXPECT_EQ(p.state.game.Board, before.game.Board);
+        EXPECT_EQ(p.state.game.Score, before.game.Score);
+        EXPECT_EQ(p.state.game.GroupNum, before.game.GroupNum);
+        EXPECT_EQ(p.state.game.BallNum, before.game.BallNum);
+        EXPECT_EQ(p.state.game.MaxX, 5);
+        EXPECT_EQ(p.state.game.MaxY, 4);
+        EXPECT_EQ(p.state.game.ImgNum, 4);
+        EXPECT_EQ(p.state.shell.FreeMaxX, 5);
+        EXPECT_EQ(p.state.shell.FreeMaxY, 4);
+        EXPECT_EQ(p.state.shell.FreeImgNum, 4);
+        EXPECT_FALSE(p.state.shell.ChkRecord);
+        EXPECT_EQ(p.state.records.RecordFile, before.records.RecordFile);
+        EXPECT_EQ(p.state.shell.GameMode, 0);
+        EXPECT_EQ(p.state.game.IntroType, before.game.IntroType);
         EXPECT_EQ(p.form.Pic_Show->image(), board);
         EXPECT_EQ(p.form.Pic_Mode->image(), banner);
         EXPECT_EQ(p.form.Pic_Buffer->picture(), background);
@@ -261,7 +261,7 @@ TEST_F(MenuTest, TheBannerIsPaintedOnlyWhenTheModeChanges) {
 // ---- viewing the level-mode table -----------------------------------------
 
 TEST_F(MenuTest, LevelTableViewedDuringAFreeGamePutsTheFreeTableAndItsFileBack) {
-    const std::string levelFile = p.state.RecordDir + "/LEVEL.HST";
+    const std::string levelFile = p.state.shell.RecordDir + "/LEVEL.HST";
     ScoreTable levels{};
     levels[0] = ScoreRecord{"Levels  ", 99999, 3, 4};
     ASSERT_TRUE(WriteScoreFile(levelFile, levels));
@@ -269,9 +269,9 @@ TEST_F(MenuTest, LevelTableViewedDuringAFreeGamePutsTheFreeTableAndItsFileBack) 
 
     PushOneColourFourByFour();
     StartFreeGame([](Form_FreeMode& d) { d.Chk_Record->setChecked(true); });
-    const std::string freeFile = p.state.RecordDir + "/04043.HST";
-    ASSERT_EQ(p.state.RecordFile, freeFile);
-    const ScoreTable freeTable = p.state.Record;
+    const std::string freeFile = p.state.shell.RecordDir + "/04043.HST";
+    ASSERT_EQ(p.state.records.RecordFile, freeFile);
+    const ScoreTable freeTable = p.state.records.Record;
     ASSERT_EQ(freeTable, ScoreTable{}) << "a new file of empty rows";
 
     QString title, firstName;
@@ -285,8 +285,8 @@ TEST_F(MenuTest, LevelTableViewedDuringAFreeGamePutsTheFreeTableAndItsFileBack) 
     }
     EXPECT_EQ(title, QString::fromUtf8("闖關模式：記錄表單"));
     EXPECT_EQ(firstName.trimmed(), "Levels");
-    EXPECT_EQ(p.state.RecordFile, freeFile);
-    EXPECT_EQ(p.state.Record, freeTable);
+    EXPECT_EQ(p.state.records.RecordFile, freeFile);
+    EXPECT_EQ(p.state.records.Record, freeTable);
 
     // The game ends with a result that earns a place: it enters the free
     // table of its board type, and that type's file is written.
@@ -305,7 +305,7 @@ TEST_F(MenuTest, LevelTableViewedDuringAFreeGamePutsTheFreeTableAndItsFileBack) 
     ScoreTable onDisk;
     ASSERT_TRUE(ReadScoreFile(freeFile, onDisk));
     EXPECT_EQ(onDisk[0].Name, "Player  ");
-    EXPECT_EQ(onDisk[0].Score, p.state.Score);
+    EXPECT_EQ(onDisk[0].Score, p.state.game.Score);
     EXPECT_EQ(onDisk[1], ScoreRecord{});
     EXPECT_EQ(FileBytes(levelFile), levelBytes) << "the level table is left alone";
 }
@@ -355,7 +355,7 @@ TEST_F(MenuTest, WhileABoardIsDealtOnlyTheGameItemsAndTheBoardAreOffAndTheFigure
         EXPECT_TRUE(p.form.Pic_Show->isEnabled());
         EXPECT_TRUE(p.menus().Mem_FreeGame->isEnabled());
         EXPECT_TRUE(p.menus().Mem_LevelGame->isEnabled());
-        EXPECT_EQ(Figures()[3], QString::number(p.state.BallNum));
+        EXPECT_EQ(Figures()[3], QString::number(p.state.game.BallNum));
     }
 }
 
@@ -376,7 +376,7 @@ TEST_F(MenuTest, ADealHandsWindowEventsOnThroughTheWindowsPumpAfterEachFill) {
     p.pump.afterWait = nullptr;
     EXPECT_EQ(handledDuringDeal - before, 2);  // once after each of the two fills
     EXPECT_EQ(p.pump.doEvents - before, 2);
-    EXPECT_EQ(p.state.GroupNum, 1);
+    EXPECT_EQ(p.state.game.GroupNum, 1);
 }
 
 TEST_F(MenuTest, SoundEffectsSwitchedDuringAnIntroCountFromItsNextSoundFrame) {
@@ -396,7 +396,7 @@ TEST_F(MenuTest, SoundEffectsSwitchedDuringAnIntroCountFromItsNextSoundFrame) {
     ASSERT_EQ(frame, 9);
     // Frames 1, 3, 5, 7 and 9 sound; off after frame 2, on again after 6.
     EXPECT_EQ(soundFrames, (std::vector<int>{1, 7, 9}));
-    EXPECT_TRUE(p.state.SoundOn);
+    EXPECT_TRUE(p.state.shell.SoundOn);
     EXPECT_TRUE(p.menus().Mem_Sound->isChecked());
 }
 

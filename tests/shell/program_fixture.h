@@ -72,8 +72,8 @@ struct Program {
     // A press of a mouse button on the centre of cell (x, y) of the board.
     void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        const QPointF at(state.OrgX + x * state.CellW + state.CellW / 2,
-                         state.OrgY + y * state.CellH + state.CellH / 2);
+        const QPointF at(state.game.OrgX + x * state.display.CellW + state.display.CellW / 2,
+                         state.game.OrgY + y * state.display.CellH + state.display.CellH / 2);
         QMouseEvent press(QEvent::MouseButtonPress, at, form.Pic_Show->mapToGlobal(at), button,
                           button, modifiers);
         QCoreApplication::sendEvent(form.Pic_Show, &press);
@@ -82,14 +82,14 @@ struct Program {
     // Presses the left button on the first ball that has a neighbour of its
     // colour; false when there is none.
     bool PlayOneMove() {
-        for (int x = 0; x <= state.MaxX; ++x)
-            for (int y = 0; y <= state.MaxY; ++y) {
-                const BoardCell& c = state.Board[x][y];
+        for (int x = 0; x <= state.game.MaxX; ++x)
+            for (int y = 0; y <= state.game.MaxY; ++y) {
+                const BoardCell& c = state.game.Board[x][y];
                 if (c.Occupied != kTrue) continue;
-                const bool right = x < state.MaxX && state.Board[x + 1][y].Occupied == kTrue &&
-                                   state.Board[x + 1][y].Colour == c.Colour;
-                const bool below = y < state.MaxY && state.Board[x][y + 1].Occupied == kTrue &&
-                                   state.Board[x][y + 1].Colour == c.Colour;
+                const bool right = x < state.game.MaxX && state.game.Board[x + 1][y].Occupied == kTrue &&
+                                   state.game.Board[x + 1][y].Colour == c.Colour;
+                const bool below = y < state.game.MaxY && state.game.Board[x][y + 1].Occupied == kTrue &&
+                                   state.game.Board[x][y + 1].Colour == c.Colour;
                 if (!right && !below) continue;
                 Press(x, y);
                 return true;

@@ -113,8 +113,8 @@ TEST(ScreenResolutionChild, DISABLED_TheGameFollowsTheScreen) {
     form.menuBar()->addMenu(QStringLiteral("遊戲選擇"));
     form.InitLayout();
     form.show();
-    EXPECT_EQ(state.TppX, e->tpp);
-    EXPECT_EQ(state.TppY, e->tpp);
+    EXPECT_EQ(state.display.TppX, e->tpp);
+    EXPECT_EQ(state.display.TppY, e->tpp);
 
     const QImage client = form.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(client.size(), QSize(630, 530));
@@ -130,7 +130,7 @@ TEST(ScreenResolutionChild, DISABLED_TheGameFollowsTheScreen) {
 
     // The announcement keeps its picture's client; its text follows the
     // twips per pixel as the information box does.
-    state.EventType = 1;
+    state.game.EventType = 1;
     ScriptedRandom random;
     Form_Alert alert(state, random, QIcon());
     EXPECT_EQ(alert.grab().size(), QSize(240, 150));

@@ -80,21 +80,21 @@ TEST(Startup, WithAWaveDeviceSoundAndMusicAreOnAndTheTemporaryTuneIsGone) {
     MainShell shell(f.state, f.form, f.wave, f.music, f.random, f.env);
     ASSERT_TRUE(shell.Form_Load());
 
-    EXPECT_TRUE(f.state.HasWave);
-    EXPECT_TRUE(f.state.SoundOn);
+    EXPECT_TRUE(f.state.shell.HasWave);
+    EXPECT_TRUE(f.state.shell.SoundOn);
     EXPECT_TRUE(shell.Menus.Mem_Sound->isChecked());
     EXPECT_TRUE(shell.Menus.Mem_Music->isChecked());
     EXPECT_TRUE(shell.Menus.Mem_Option->isEnabled());
     EXPECT_TRUE(f.music.TimerEnabled());
     EXPECT_EQ(f.music.Timer_PlayMidi.interval(), 50);
     EXPECT_TRUE(f.messages.isEmpty()) << f.messages.join("; ").toStdString();
-    EXPECT_EQ(f.state.TempDir, f.env.tempPath);
-    EXPECT_EQ(f.state.MidiPath, f.TempFile());
+    EXPECT_EQ(f.state.shell.TempDir, f.env.tempPath);
+    EXPECT_EQ(f.state.shell.MidiPath, f.TempFile());
     EXPECT_FALSE(platform::Exists(f.TempFile()));
-    EXPECT_EQ(f.state.RecordDir, f.RecordPath());
+    EXPECT_EQ(f.state.shell.RecordDir, f.RecordPath());
     EXPECT_TRUE(QFileInfo(QString::fromStdString(f.RecordPath())).isDir());
     EXPECT_EQ(f.seeded, 1);
-    EXPECT_EQ(f.state.GameMode, -1) << "the layout ran last";
+    EXPECT_EQ(f.state.shell.GameMode, -1) << "the layout ran last";
     EXPECT_EQ(f.form.windowTitle(), "Vorla 2");
 }
 
@@ -104,13 +104,13 @@ TEST(Startup, WithoutAWaveDeviceTheSoundMenuIsOffAndNothingIsWritten) {
     MainShell shell(f.state, f.form, f.wave, f.music, f.random, f.env);
     ASSERT_TRUE(shell.Form_Load());
 
-    EXPECT_FALSE(f.state.HasWave);
-    EXPECT_FALSE(f.state.SoundOn);
+    EXPECT_FALSE(f.state.shell.HasWave);
+    EXPECT_FALSE(f.state.shell.SoundOn);
     EXPECT_FALSE(shell.Menus.Mem_Option->isEnabled());
     EXPECT_FALSE(shell.Menus.Mem_Sound->isChecked());
     EXPECT_FALSE(shell.Menus.Mem_Music->isChecked());
     EXPECT_FALSE(f.music.TimerEnabled());
-    EXPECT_TRUE(f.state.MidiPath.empty());
+    EXPECT_TRUE(f.state.shell.MidiPath.empty());
     EXPECT_TRUE(QDir(f.tempDir.path()).isEmpty());
     EXPECT_TRUE(f.messages.isEmpty());
 
@@ -148,7 +148,7 @@ TEST(Startup, AnExistingScoreFolderOrFileOfThatNameIsLeftAsItIs) {
         const QFileInfo record(QString::fromStdString(f.RecordPath()));
         EXPECT_TRUE(record.isFile());
         EXPECT_EQ(record.size(), 3);
-        EXPECT_EQ(f.state.RecordDir, f.RecordPath());
+        EXPECT_EQ(f.state.shell.RecordDir, f.RecordPath());
     }
 }
 
@@ -159,12 +159,12 @@ TEST(Startup, ASecondCopyEndsAtOnceAndTouchesNothing) {
 
     ShellFixture second;
     second.env.instanceName = first.env.instanceName;
-    second.state.GameMode = 5;
+    second.state.shell.GameMode = 5;
     MainShell shell2(second.state, second.form, second.wave, second.music, second.random, second.env);
     EXPECT_FALSE(shell2.Form_Load());
-    EXPECT_TRUE(second.state.RecordDir.empty());
-    EXPECT_FALSE(second.state.HasWave);
-    EXPECT_EQ(second.state.GameMode, 5) << "no layout";
+    EXPECT_TRUE(second.state.shell.RecordDir.empty());
+    EXPECT_FALSE(second.state.shell.HasWave);
+    EXPECT_EQ(second.state.shell.GameMode, 5) << "no layout";
     EXPECT_EQ(second.seeded, 0);
     EXPECT_FALSE(platform::Exists(second.RecordPath()));
     EXPECT_TRUE(first.music.TimerEnabled()) << "the first copy is not disturbed";
@@ -223,16 +223,16 @@ TEST(Shutdown, AShellThatIsGoneHearsNeitherItsMenusNorTheBoardNorTheCloseBox) {
         MainShell shell(f.state, f.form, f.wave, f.music, f.random, f.env);
         ASSERT_TRUE(shell.Form_Load());
         menus = shell.Menus;
-        f.state.GameMode = 1;
+        f.state.shell.GameMode = 1;
     }
-    const bool soundOn = f.state.SoundOn;
+    const bool soundOn = f.state.shell.SoundOn;
     menus.Mem_Sound->trigger();
-    EXPECT_EQ(f.state.SoundOn, soundOn);
+    EXPECT_EQ(f.state.shell.SoundOn, soundOn);
     EXPECT_NE(menus.Mem_Sound->isChecked(), soundOn) << "the item itself still toggles";
     menus.Mem_LevelGame->trigger();
-    EXPECT_EQ(f.state.Level, 0) << "no level was dealt";
+    EXPECT_EQ(f.state.game.Level, 0) << "no level was dealt";
     emit f.form.Pic_Show->mouseDown(1, 0, 100.0f, 100.0f);
-    EXPECT_EQ(f.state.Busy, 0);
+    EXPECT_EQ(f.state.game.Busy, 0);
     menus.Mem_Exit->trigger();
     f.form.close();
     EXPECT_TRUE(f.endedWith.empty());
@@ -257,9 +257,9 @@ void CloseDuringAnimation(const std::string& programDir, const std::string& temp
     MainShell shell(state, form, wave, music, random, env);
     if (!shell.Form_Load()) std::exit(3);
     form.show();
-    state.MaxX = state.MaxY = 9;
+    state.game.MaxX = state.game.MaxY = 9;
     for (int x = 0; x <= 9; ++x)
-        for (int y = 0; y <= 9; ++y) state.Board[x][y] = BoardCell{kTrue, 0, 2, 4, 1};
+        for (int y = 0; y <= 9; ++y) state.game.Board[x][y] = BoardCell{kTrue, 0, 2, 4, 1};
     QTimer::singleShot(100, &form, &QWidget::close);
     for (int frame = 0; frame < 5; ++frame) {
         form.DrawBoard();

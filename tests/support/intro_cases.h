@@ -17,7 +17,7 @@ namespace vorla::test {
 // A board as the deal leaves it: small still balls in the used area (colour
 // by `colour`, else a fixed pattern), and leftovers of a bigger earlier board
 // around it.
-inline void DealForIntro(GameState& s, int32_t maxX, int32_t maxY, int16_t imgNum,
+inline void DealForIntro(GameInProgress& s, int32_t maxX, int32_t maxY, int16_t imgNum,
                          const std::function<int16_t(int, int)>& colour = nullptr) {
     s.MaxX = maxX;
     s.MaxY = maxY;
