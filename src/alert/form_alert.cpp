@@ -22,16 +22,16 @@ constexpr int kClientHeight = 150;
 
 }  // namespace
 
-std::string AlertText(const GameState& state, RandomSource& random) {
-    const int kind = state.game.EventType;
+std::string AlertText(const GameInProgress& game, RandomSource& random) {
+    const int kind = game.EventType;
     if (kind < 1 || kind > 7) return {};
 
     std::string body;
     std::string r;
     if (kind >= 2 && kind <= 5) r = std::to_string(random.Range(1000, 1));
-    const std::string n = std::to_string(state.game.EventNum);
-    const std::string c0 = ColourName(state.game.EventImg[0]);
-    const std::string c1 = ColourName(state.game.EventImg[1]);
+    const std::string n = std::to_string(game.EventNum);
+    const std::string c0 = ColourName(game.EventImg[0]);
+    const std::string c1 = ColourName(game.EventImg[1]);
     switch (kind) {
     case 1: body = "第1001類反應產生變化，所有花色球基因突變。"; break;
     case 2: body = r + "號波動條件微變化，突然增加" + n + "顆隨機色基因球。"; break;
@@ -44,10 +44,11 @@ std::string AlertText(const GameState& state, RandomSource& random) {
     return "突發狀況：" + std::to_string(kind) + kLineBreak + body;
 }
 
-Form_Alert::Form_Alert(const GameState& state, RandomSource& random,
-                       const QIcon& mainIcon, QWidget* parent)
+Form_Alert::Form_Alert(const GameInProgress& game, const DisplayState& display,
+                       RandomSource& random, const QIcon& mainIcon, QWidget* parent)
     : platform::GameDialog(parent),
-      state_(state),
+      game_(game),
+      display_(display),
       random_(random),
       mainIcon_(mainIcon) {
     setWindowTitle(QStringLiteral("警告"));
@@ -84,13 +85,13 @@ void Form_Alert::SetupAlert() {
 
     Lab_Alert->setGeometry(7, 28, 226, 104);
     Lab_Alert->setFont(
-        platform::GameFont(platform::kFontMingLiu, platform::ScaledPoints(state_.display.TppY, 11)));
-    Lab_Alert->setText(QString::fromStdString(AlertText(state_, random_)));
+        platform::GameFont(platform::kFontMingLiu, platform::ScaledPoints(display_.TppY, 11)));
+    Lab_Alert->setText(QString::fromStdString(AlertText(game_, random_)));
 }
 
-void ShowAlert(const GameState& state, RandomSource& random, const QIcon& icon,
-               QWidget* owner) {
-    Form_Alert window(state, random, icon, owner);
+void ShowAlert(const GameInProgress& game, const DisplayState& display, RandomSource& random,
+               const QIcon& icon, QWidget* owner) {
+    Form_Alert window(game, display, random, icon, owner);
     window.CentreOnScreen();
     window.exec();
 }

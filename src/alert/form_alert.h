@@ -19,14 +19,14 @@ namespace vorla {
 // break, then the body built from EventNum and EventImg. Kinds 2 to 5 draw
 // their reference number from `random` (one value); other kinds draw
 // nothing. Empty for a kind outside 1..7.
-std::string AlertText(const GameState& state, RandomSource& random);
+std::string AlertText(const GameInProgress& game, RandomSource& random);
 
 class Form_Alert : public platform::GameDialog {
 public:
     // Builds the window and loads it: the text is written (and the random
     // number drawn) here, once.
-    Form_Alert(const GameState& state, RandomSource& random, const QIcon& mainIcon,
-               QWidget* parent = nullptr);
+    Form_Alert(const GameInProgress& game, const DisplayState& display, RandomSource& random,
+               const QIcon& mainIcon, QWidget* parent = nullptr);
 
     // Sizes the window, takes the main window's icon, places the label and
     // writes its text.
@@ -37,7 +37,8 @@ public:
 private:
     void Form_Load();
 
-    const GameState& state_;
+    const GameInProgress& game_;
+    const DisplayState& display_;
     RandomSource& random_;
     QIcon mainIcon_;
 };
@@ -45,7 +46,7 @@ private:
 // Shows the announcement modally, centred on the screen, owned by `owner` (the
 // main window) so that it stays above the board it stops; returns once the
 // player has closed it.
-void ShowAlert(const GameState& state, RandomSource& random, const QIcon& icon,
-               QWidget* owner = nullptr);
+void ShowAlert(const GameInProgress& game, const DisplayState& display, RandomSource& random,
+               const QIcon& icon, QWidget* owner = nullptr);
 
 }  // namespace vorla

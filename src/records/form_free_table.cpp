@@ -31,8 +31,8 @@ const Column kColumns[5] = {{120, 375, Qt::AlignHCenter},
 
 }  // namespace
 
-Form_FreeTable::Form_FreeTable(const GameState& state, const QIcon& icon, QWidget* parent)
-    : platform::GameDialog(parent), state_(state) {
+Form_FreeTable::Form_FreeTable(const ShellState& shell, const QIcon& icon, QWidget* parent)
+    : platform::GameDialog(parent), shell_(shell) {
     BuildControls();
     Form_Load(icon);
 }
@@ -113,7 +113,7 @@ void Form_FreeTable::Cmd_Get_Click() {
     const auto imgNum = static_cast<int16_t>(colours);
     const std::string code = TypeCode(width - 1, height - 1, imgNum);
     frame2_->setTitle(QStringLiteral("記錄排名：") + QString::fromStdString(code) + QStringLiteral("型式"));
-    const std::string path = FreeRecordPath(state_.shell.RecordDir, width - 1, height - 1, imgNum);
+    const std::string path = FreeRecordPath(shell_.RecordDir, width - 1, height - 1, imgNum);
 
     auto clearRow = [this](int r) {
         for (QLabel* l : {labName_[r], labScore_[r], labBall_[r], labLevel_[r]}) l->clear();
@@ -146,8 +146,8 @@ void Form_FreeTable::Cmd_Get_Click() {
 void Form_FreeTable::Cmd_Out_Click() { done(QDialog::Rejected); }
 
 
-void ShowFreeScoreViewer(GameState& state, const QIcon& icon, QWidget* parent) {
-    Form_FreeTable form(state, icon, parent);
+void ShowFreeScoreViewer(const ShellState& shell, const QIcon& icon, QWidget* parent) {
+    Form_FreeTable form(shell, icon, parent);
     form.exec();
 }
 

@@ -19,7 +19,8 @@ namespace vorla {
 
 class Form_FreeTable : public platform::GameDialog {
 public:
-    Form_FreeTable(const GameState& state, const QIcon& icon, QWidget* parent = nullptr);
+    // The viewer reads the score folder, RecordDir, alone.
+    Form_FreeTable(const ShellState& shell, const QIcon& icon, QWidget* parent = nullptr);
 
     void Cmd_Get_Click();
     void Cmd_Out_Click();
@@ -41,7 +42,7 @@ private:
     void BuildControls();
     void Form_Load(const QIcon& icon);
 
-    const GameState& state_;
+    const ShellState& shell_;
 
     QGroupBox* frame1_ = nullptr;
     QGroupBox* frame2_ = nullptr;
@@ -57,8 +58,7 @@ private:
     std::array<QLabel*, kRecordRows> labLevel_{};
 };
 
-// Shows the viewer modally and returns when it has closed. Only RecordDir is
-// read from the state.
-void ShowFreeScoreViewer(GameState& state, const QIcon& icon, QWidget* parent = nullptr);
+// Shows the viewer modally and returns when it has closed.
+void ShowFreeScoreViewer(const ShellState& shell, const QIcon& icon, QWidget* parent = nullptr);
 
 }  // namespace vorla

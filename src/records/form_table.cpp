@@ -78,9 +78,9 @@ void NameBox::mouseReleaseEvent(QMouseEvent* event) {
 
 // --- the window ------------------------------------------------------------
 
-Form_Table::Form_Table(GameState& state, ScoreTableMemory& memory, const QIcon& icon,
-                       QWidget* parent)
-    : platform::GameDialog(parent), state_(state), memory_(memory) {
+Form_Table::Form_Table(RecordsState& records, const GameInProgress& game, const ShellState& shell,
+                       ScoreTableMemory& memory, const QIcon& icon, QWidget* parent)
+    : platform::GameDialog(parent), records_(records), game_(game), shell_(shell), memory_(memory) {
     BuildControls();
     Form_Load(icon);
 }
@@ -151,23 +151,23 @@ void Form_Table::BuildControls() {
 
 void Form_Table::Form_Load(const QIcon& icon) {
     setWindowIcon(icon);
-    textName_->setText(Q(state_.records.PlayerName));
-    switch (state_.records.TableKind) {
+    textName_->setText(Q(records_.PlayerName));
+    switch (records_.TableKind) {
     case 0:
         setWindowTitle(QStringLiteral("自由模式：") +
-                       Q(TypeCode(state_.shell.FreeMaxX, state_.shell.FreeMaxY, state_.shell.FreeImgNum)) +
+                       Q(TypeCode(shell_.FreeMaxX, shell_.FreeMaxY, shell_.FreeImgNum)) +
                        QStringLiteral("型式記錄表單"));
         break;
     case 1: setWindowTitle(QStringLiteral("闖關模式：記錄表單")); break;
     default: break;  // the design caption stays
     }
-    if (state_.records.NewRecord) InsertRecord();
+    if (records_.NewRecord) InsertRecord();
     else ListRecords();
 }
 
 void Form_Table::ListRecords() {
     for (int r = 0; r < kRecordRows; ++r) {
-        const ScoreRecord& row = state_.records.Record[r];
+        const ScoreRecord& row = records_.Record[r];
         labName_[r]->setText(Q(row.Name));
         const bool shown = row.Score > 0;
         labTime_[r]->setText(shown ? Num(row.Score) : QString());
@@ -178,14 +178,14 @@ void Form_Table::ListRecords() {
 
 void Form_Table::InsertRecord() {
     const TableEntry entry = EnterResult(
-        state_.records.Record, {PaddedName(state_.records.PlayerName), state_.game.Score, state_.game.BallNum, state_.game.Level});
+        records_.Record, {PaddedName(records_.PlayerName), game_.Score, game_.BallNum, game_.Level});
     if (entry.row < 0) return;  // no place earned: nothing changes
-    state_.records.Record = entry.table;
+    records_.Record = entry.table;
     memory_.HighlightRow = entry.row;
     inserted_ = true;
 
     for (int r = 0; r < kRecordRows; ++r) {
-        const ScoreRecord& row = state_.records.Record[r];
+        const ScoreRecord& row = records_.Record[r];
         if (r == memory_.HighlightRow) SetColours(labName_[r], kRgbYellow, kRgbRed, true);
         labName_[r]->setText(Q(row.Name));
         labTime_[r]->setText(row.Score <= 0 ? QString() : Num(row.Score));
@@ -216,28 +216,29 @@ void Form_Table::Text_Name_Change() {
         textName_->setText(Q(previous));  // comes back here once with that text
         textName_->setCursorPosition(std::min(pos, static_cast<int>(textName_->text().size())));
     }
-    state_.records.PlayerName = textName_->text().toStdString();
-    if (state_.records.NewRecord && inserted_) labName_[memory_.HighlightRow]->setText(textName_->text());
+    records_.PlayerName = textName_->text().toStdString();
+    if (records_.NewRecord && inserted_) labName_[memory_.HighlightRow]->setText(textName_->text());
 }
 
 void Form_Table::Form_QueryUnload() {
     if (unloaded_) return;
     unloaded_ = true;
-    if (state_.records.NewRecord && inserted_) {
-        state_.records.Record[memory_.HighlightRow].Name = PaddedName(state_.records.PlayerName);
+    if (records_.NewRecord && inserted_) {
+        records_.Record[memory_.HighlightRow].Name = PaddedName(records_.PlayerName);
         // The new row stays in Record either way, so the game goes on; the
         // player is told when it could not be kept on disk.
-        if (!WriteScoreFile(state_.records.RecordFile, state_.records.Record)) {
+        if (!WriteScoreFile(records_.RecordFile, records_.Record)) {
             platform::MsgBox(QStringLiteral("成績記錄檔儲存失敗！"), platform::kMbExclamation,
                              QStringLiteral("錯誤"), this);
         }
     }
-    state_.records.NewRecord = false;
+    records_.NewRecord = false;
     setWindowIcon(QIcon());
 }
 
-void ShowScoreTable(GameState& state, ScoreTableMemory& memory, const QIcon& icon, QWidget* parent) {
-    Form_Table form(state, memory, icon, parent);
+void ShowScoreTable(RecordsState& records, const GameInProgress& game, const ShellState& shell,
+                    ScoreTableMemory& memory, const QIcon& icon, QWidget* parent) {
+    Form_Table form(records, game, shell, memory, icon, parent);
     form.exec();
 }
 

@@ -52,9 +52,11 @@ private:
 
 class Form_Table : public platform::GameDialog {
 public:
-    // Builds the window and loads it from the state (Form_Load); exec() shows it.
-    Form_Table(GameState& state, ScoreTableMemory& memory, const QIcon& icon,
-               QWidget* parent = nullptr);
+    // Builds the window and loads it (Form_Load); exec() shows it. The window
+    // enters the game's result into the records and reads the free-mode
+    // settings for its caption.
+    Form_Table(RecordsState& records, const GameInProgress& game, const ShellState& shell,
+               ScoreTableMemory& memory, const QIcon& icon, QWidget* parent = nullptr);
 
     void ListRecords();
     void InsertRecord();
@@ -81,7 +83,9 @@ private:
     void Form_Load(const QIcon& icon);
     void Form_QueryUnload() override;
 
-    GameState& state_;
+    RecordsState& records_;
+    const GameInProgress& game_;
+    const ShellState& shell_;
     ScoreTableMemory& memory_;
     bool inserted_ = false;  // this showing entered a new row
     bool unloaded_ = false;
@@ -98,7 +102,7 @@ private:
 // Shows the score table window modally in the mode NewRecord and TableKind
 // say, and returns when it has closed. `memory` is the window's memory for
 // the run, which the program keeps.
-void ShowScoreTable(GameState& state, ScoreTableMemory& memory, const QIcon& icon,
-                    QWidget* parent = nullptr);
+void ShowScoreTable(RecordsState& records, const GameInProgress& game, const ShellState& shell,
+                    ScoreTableMemory& memory, const QIcon& icon, QWidget* parent = nullptr);
 
 }  // namespace vorla

@@ -132,11 +132,13 @@ bool WriteScoreFile(const std::string& path, const ScoreTable& table) {
     return file.Close();
 }
 
-void NewRecordFile(GameState& state, const std::string& path) {
-    state.records.Record.fill(ScoreRecord{});
-    WriteScoreFile(path, state.records.Record);
+void NewRecordFile(RecordsState& records, const std::string& path) {
+    records.Record.fill(ScoreRecord{});
+    WriteScoreFile(path, records.Record);
 }
 
-void LoadRecordFile(GameState& state, const std::string& path) { ReadScoreFile(path, state.records.Record); }
+void LoadRecordFile(RecordsState& records, const std::string& path) {
+    ReadScoreFile(path, records.Record);
+}
 
 }  // namespace vorla

@@ -53,10 +53,10 @@ bool WriteScoreFile(const std::string& path, const ScoreTable& table);
 
 // Empties every row of Record, then writes them as the file path. Fails
 // silently; Record holds the empty rows either way.
-void NewRecordFile(GameState& state, const std::string& path);
+void NewRecordFile(RecordsState& records, const std::string& path);
 
 // Reads the file path into Record. Fails silently, leaving the rows not read
 // as they were.
-void LoadRecordFile(GameState& state, const std::string& path);
+void LoadRecordFile(RecordsState& records, const std::string& path);
 
 }  // namespace vorla

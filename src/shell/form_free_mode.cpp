@@ -56,9 +56,11 @@ QGroupBox* OptionFrame(const char* caption, int left, int top, int width, int he
 
 }  // namespace
 
-Form_FreeMode::Form_FreeMode(GameState& state, const QIcon& mainIcon, QWidget* parent)
+Form_FreeMode::Form_FreeMode(ShellState& shell, RecordsState& records, const QIcon& mainIcon,
+                             QWidget* parent)
     : platform::GameDialog(parent),
-      state_(state),
+      shell_(shell),
+      records_(records),
       mainIcon_(mainIcon) {
     setWindowTitle(QString::fromUtf8("自由模式資料設定"));
     const TwipsScale& twips = Twips();
@@ -101,37 +103,38 @@ void Form_FreeMode::Form_Load() {
         if (index >= 0 && index < static_cast<int64_t>(options.size()))
             options[static_cast<size_t>(index)]->setChecked(true);
     };
-    select(Opt_Width, int64_t{state_.shell.FreeMaxX} - 3);
-    select(Opt_Height, int64_t{state_.shell.FreeMaxY} - 3);
-    select(Opt_Img, int64_t{state_.shell.FreeImgNum} - 3);
+    select(Opt_Width, int64_t{shell_.FreeMaxX} - 3);
+    select(Opt_Height, int64_t{shell_.FreeMaxY} - 3);
+    select(Opt_Img, int64_t{shell_.FreeImgNum} - 3);
 
     setWindowIcon(mainIcon_);
-    Chk_Record->setChecked(state_.shell.ChkRecord);
+    Chk_Record->setChecked(shell_.ChkRecord);
 }
 
 void Form_FreeMode::Cmd_Ok_Click() {
     for (size_t i = 0; i < Opt_Width.size(); ++i) {
-        if (Opt_Width[i]->isChecked()) state_.shell.FreeMaxX = static_cast<int32_t>(i) + 3;
-        if (Opt_Height[i]->isChecked()) state_.shell.FreeMaxY = static_cast<int32_t>(i) + 3;
+        if (Opt_Width[i]->isChecked()) shell_.FreeMaxX = static_cast<int32_t>(i) + 3;
+        if (Opt_Height[i]->isChecked()) shell_.FreeMaxY = static_cast<int32_t>(i) + 3;
         if (i < Opt_Img.size() && Opt_Img[i]->isChecked())
-            state_.shell.FreeImgNum = static_cast<int16_t>(i + 3);
+            shell_.FreeImgNum = static_cast<int16_t>(i + 3);
     }
     if (Chk_Record->isChecked()) {
-        state_.shell.ChkRecord = true;
-        state_.records.RecordFile =
-            FreeRecordPath(state_.shell.RecordDir, state_.shell.FreeMaxX, state_.shell.FreeMaxY, state_.shell.FreeImgNum);
+        shell_.ChkRecord = true;
+        records_.RecordFile =
+            FreeRecordPath(shell_.RecordDir, shell_.FreeMaxX, shell_.FreeMaxY, shell_.FreeImgNum);
     } else {
-        state_.shell.ChkRecord = false;
-        state_.records.RecordFile.clear();
+        shell_.ChkRecord = false;
+        records_.RecordFile.clear();
     }
-    state_.shell.FreeOk = true;
+    shell_.FreeOk = true;
     accept();
 }
 
 void Form_FreeMode::Cmd_Cancel_Click() { reject(); }
 
-void ShowFreeModeDialog(GameState& state, const QIcon& icon, QWidget* parent) {
-    Form_FreeMode dialog(state, icon, parent);
+void ShowFreeModeDialog(ShellState& shell, RecordsState& records, const QIcon& icon,
+                        QWidget* parent) {
+    Form_FreeMode dialog(shell, records, icon, parent);
     dialog.CentreOnScreen();
     dialog.exec();
 }

@@ -21,8 +21,10 @@ class Form_FreeMode : public platform::GameDialog {
     Q_OBJECT
 
 public:
-    // Builds the dialog and loads it from the stored free-mode settings.
-    Form_FreeMode(GameState& state, const QIcon& mainIcon, QWidget* parent = nullptr);
+    // Builds the dialog and loads it from the stored free-mode settings. OK
+    // stores the choice and names its score file (RecordFile) in the records.
+    Form_FreeMode(ShellState& shell, RecordsState& records, const QIcon& mainIcon,
+                  QWidget* parent = nullptr);
 
     // Stores the choice, marks the dialog confirmed and closes it.
     void Cmd_Ok_Click();
@@ -43,12 +45,14 @@ public:
 private:
     void Form_Load();
 
-    GameState& state_;
+    ShellState& shell_;
+    RecordsState& records_;
     QIcon mainIcon_;
 };
 
 // Shows the dialog modally, centred on the screen; returns once it has
 // closed. FreeOk is true afterwards only when the player pressed OK.
-void ShowFreeModeDialog(GameState& state, const QIcon& icon, QWidget* parent = nullptr);
+void ShowFreeModeDialog(ShellState& shell, RecordsState& records, const QIcon& icon,
+                        QWidget* parent = nullptr);
 
 }  // namespace vorla

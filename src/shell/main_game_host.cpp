@@ -50,10 +50,13 @@ void MainGameHost::MsgBox(const std::string& text, int style, const std::string&
     platform::MsgBox(QString::fromStdString(text), style, QString::fromStdString(title), &form_);
 }
 
-void MainGameHost::ShowAlert() { vorla::ShowAlert(state_, random_, form_.windowIcon(), &form_); }
+void MainGameHost::ShowAlert() {
+    vorla::ShowAlert(state_.game, state_.display, random_, form_.windowIcon(), &form_);
+}
 
 void MainGameHost::ShowScoreTable() {
-    vorla::ShowScoreTable(state_, tableMemory_, form_.windowIcon(), &form_);
+    vorla::ShowScoreTable(state_.records, state_.game, state_.shell, tableMemory_, form_.windowIcon(),
+                          &form_);
 }
 
 }  // namespace vorla

@@ -14,15 +14,16 @@
 namespace vorla {
 
 void MainShell::CreateOrLoadRecordFile() {
-    if (!platform::Exists(state_.records.RecordFile))
-        NewRecordFile(state_, state_.records.RecordFile);
+    RecordsState& records = state_.records;
+    if (!platform::Exists(records.RecordFile))
+        NewRecordFile(records, records.RecordFile);
     else
-        LoadRecordFile(state_, state_.records.RecordFile);
+        LoadRecordFile(records, records.RecordFile);
 }
 
 void MainShell::Mem_FreeGame_Click() {
     state_.shell.FreeOk = false;
-    ShowFreeModeDialog(state_, form_.windowIcon(), &form_);
+    ShowFreeModeDialog(state_.shell, state_.records, form_.windowIcon(), &form_);
     if (!state_.shell.FreeOk) return;  // cancelled: a game in progress goes on
     state_.game.Level = 0;
     form_.Pic_Buffer->setPicture(form_.Pic_Bgd[0]->picture());
@@ -66,20 +67,21 @@ void MainShell::Mem_Music_Click() {
 
 void MainShell::Mem_Sound_Click() { state_.shell.SoundOn = Menus.Mem_Sound->isChecked(); }
 
-void MainShell::Mem_Rf_Click() { ShowFreeScoreViewer(state_, form_.windowIcon(), &form_); }
+void MainShell::Mem_Rf_Click() { ShowFreeScoreViewer(state_.shell, form_.windowIcon(), &form_); }
 
 void MainShell::Mem_Rl_Click() {
     // The level-mode table is shown from its own file; a game in progress
-    // keeps its table and file.
-    const std::string recordFile = state_.records.RecordFile;
-    const ScoreTable record = state_.records.Record;
-    state_.records.RecordFile = LevelRecordPath(state_.shell.RecordDir);
+    // (this may run inside one of its animations) keeps its table and file.
+    RecordsState& records = state_.records;
+    const std::string recordFile = records.RecordFile;
+    const ScoreTable record = records.Record;
+    records.RecordFile = LevelRecordPath(state_.shell.RecordDir);
     CreateOrLoadRecordFile();
-    state_.records.NewRecord = false;
-    state_.records.TableKind = 1;
-    ShowScoreTable(state_, tableMemory_, form_.windowIcon(), &form_);
-    state_.records.RecordFile = recordFile;
-    state_.records.Record = record;
+    records.NewRecord = false;
+    records.TableKind = 1;
+    ShowScoreTable(records, state_.game, state_.shell, tableMemory_, form_.windowIcon(), &form_);
+    records.RecordFile = recordFile;
+    records.Record = record;
 }
 
 void MainShell::Mem_About_Click() { ShowAbout(form_.windowIcon(), &form_); }

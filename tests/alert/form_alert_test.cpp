@@ -18,15 +18,19 @@
 namespace vorla {
 namespace {
 
+// The display at 15 twips per pixel.
+const DisplayState kDisplay;
+
 // 0.3565 * 1000 = 356.5: the reference number 357.
 constexpr double kDraw357 = 0.3565;
 
-GameState EventState(int16_t kind, int16_t count = 12, int16_t colour0 = 2, int16_t colour1 = 5) {
-    GameState state;
-    state.game.EventType = kind;
-    state.game.EventNum = count;
-    state.game.EventImg = {colour0, colour1};
-    return state;
+GameInProgress EventState(int16_t kind, int16_t count = 12, int16_t colour0 = 2,
+                          int16_t colour1 = 5) {
+    GameInProgress game;
+    game.EventType = kind;
+    game.EventNum = count;
+    game.EventImg = {colour0, colour1};
+    return game;
 }
 
 QIcon SomeIcon() {
@@ -90,11 +94,12 @@ TEST(FormAlert, FontFollowsTwipsPerPixelClientStaysFixed) {
     const std::pair<int32_t, int> cases[] = {{12, 8}, {15, 11}, {20, 14}};
     for (const auto& [tpp, points] : cases) {
         SCOPED_TRACE(tpp);
-        GameState state = EventState(2);
-        state.display.TppX = tpp;
-        state.display.TppY = tpp;
+        const GameInProgress game = EventState(2);
+        DisplayState display;
+        display.TppX = tpp;
+        display.TppY = tpp;
         ScriptedRandom random({kDraw357});
-        Form_Alert window(state, random, SomeIcon());
+        Form_Alert window(game, display, random, SomeIcon());
         EXPECT_EQ(window.Lab_Alert->font().pointSize(), points);
         EXPECT_EQ(window.size(), QSize(240, 150));
         EXPECT_EQ(window.minimumSize(), window.maximumSize());
@@ -103,9 +108,9 @@ TEST(FormAlert, FontFollowsTwipsPerPixelClientStaysFixed) {
 }
 
 TEST(FormAlert, LoadWritesRedWrappedTextWithOneLineBreak) {
-    GameState state = EventState(2);
+    const GameInProgress game = EventState(2);
     ScriptedRandom random({kDraw357});
-    Form_Alert window(state, random, SomeIcon());
+    Form_Alert window(game, kDisplay, random, SomeIcon());
     const QString text = window.Lab_Alert->text();
     EXPECT_EQ(text, QString::fromUtf8("突發狀況：2\r\n357號波動條件微變化，突然增加12顆隨機色基因球。"));
     EXPECT_EQ(text.count(QStringLiteral("\n")), 1);
@@ -122,9 +127,9 @@ TEST(FormAlert, LoadWritesRedWrappedTextWithOneLineBreak) {
 
 TEST(FormAlert, UnknownKindStillOpensSizedAndEmpty) {
     for (int16_t kind : {0, 8}) {
-        GameState state = EventState(kind);
+        const GameInProgress game = EventState(kind);
         ScriptedRandom random({kDraw357});
-        Form_Alert window(state, random, SomeIcon());
+        Form_Alert window(game, kDisplay, random, SomeIcon());
         EXPECT_TRUE(window.Lab_Alert->text().isEmpty());
         EXPECT_EQ(window.size(), QSize(240, 150));
         EXPECT_FALSE(window.windowIcon().isNull());
@@ -135,16 +140,16 @@ TEST(FormAlert, UnknownKindStillOpensSizedAndEmpty) {
 TEST(FormAlert, BackgroundPictureFillsTheClient) {
     const QImage picture = platform::LoadPicture("alert");
     ASSERT_EQ(picture.size(), QSize(240, 150));
-    GameState state = EventState(0);  // no text over the panel
+    const GameInProgress game = EventState(0);  // no text over the panel
     ScriptedRandom random;
-    Form_Alert window(state, random, SomeIcon());
+    Form_Alert window(game, kDisplay, random, SomeIcon());
     const QImage shot = window.grab().toImage();
     for (const QPoint p : {QPoint(0, 0), QPoint(239, 149), QPoint(120, 80)})
         EXPECT_EQ(shot.pixelColor(p).rgb(), picture.pixelColor(p).rgb()) << p.x() << "," << p.y();
 }
 
 TEST(ShowAlert, ModalUntilClosedWithAFreshNumberEachTime) {
-    GameState state = EventState(5);
+    const GameInProgress game = EventState(5);
     ScriptedRandom random({0.0005, 0.9995});
     QStringList shown;
     for (int i = 0; i < 2; ++i) {
@@ -160,7 +165,7 @@ TEST(ShowAlert, ModalUntilClosedWithAFreshNumberEachTime) {
             window.close();  // the close box, or Close of the system menu
             iconReleased = window.windowIcon().isNull();
         });
-        ShowAlert(state, random, SomeIcon());
+        ShowAlert(game, kDisplay, random, SomeIcon());
         EXPECT_TRUE(wasModal);
         EXPECT_TRUE(escapeKeptItOpen);
         EXPECT_TRUE(iconReleased);

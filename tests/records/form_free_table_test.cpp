@@ -66,7 +66,7 @@ protected:
 const QStringList kBlank{"", "", "", ""};
 
 TEST_F(FreeViewer, OpensOnTheSmallestTypeWithAnEmptyTable) {
-    Form_FreeTable f(state, QIcon());
+    Form_FreeTable f(state.shell, QIcon());
     QStringList sizes;
     for (int i = 4; i <= 20; ++i) sizes << QString::number(i);
     EXPECT_EQ(Items(f.Combo_BallWidth()), sizes);
@@ -85,7 +85,7 @@ TEST_F(FreeViewer, OpensOnTheSmallestTypeWithAnEmptyTable) {
 
 TEST_F(FreeViewer, ATypeWithoutAFileShowsEmptyRowsAndMakesNoFile) {
     Write09125();
-    Form_FreeTable f(state, QIcon());
+    Form_FreeTable f(state.shell, QIcon());
     Choose(f, "9", "12", "5");
     f.Cmd_Get()->click();
     ASSERT_EQ(Row(f, 0)[0], "Player  ");
@@ -98,7 +98,7 @@ TEST_F(FreeViewer, ATypeWithoutAFileShowsEmptyRowsAndMakesNoFile) {
 
 TEST_F(FreeViewer, ShowsRowsWithAScoreAndLevelZero) {
     Write09125();
-    Form_FreeTable f(state, QIcon());
+    Form_FreeTable f(state.shell, QIcon());
     Choose(f, "9", "12", "5");
     f.Cmd_Get()->click();
     EXPECT_EQ(f.Frame2()->title(), "記錄排名：09125型式");
@@ -143,7 +143,7 @@ TEST_P(ViewerReadFailure, IsToldAndTheRowsStay) {
         break;
     }
     }
-    Form_FreeTable f(state, QIcon());
+    Form_FreeTable f(state.shell, QIcon());
     Choose(f, "9", "12", "5");
     f.Cmd_Get()->click();
     Choose(f, "20", "20", "7");
@@ -175,7 +175,7 @@ TEST_F(FreeViewer, AReadOnlyFileShowsItsRows) {
     ASSERT_EQ(::chmod(dir.File("09125.HST").c_str(), 0444), 0);
     vorla::test::ScopedFilePermissions permissions;
     ASSERT_TRUE(permissions.ok());
-    Form_FreeTable f(state, QIcon());
+    Form_FreeTable f(state.shell, QIcon());
     Choose(f, "9", "12", "5");
     MessageBoxAnswerer answer(test::Times{0, 1});
     f.Cmd_Get()->click();
@@ -186,7 +186,7 @@ TEST_F(FreeViewer, AReadOnlyFileShowsItsRows) {
 TEST_F(FreeViewer, LeavesTheGamesTableAndItsFileAlone) {
     Write09125();
     state.records.RecordFile = dir.File("04043.HST");
-    NewRecordFile(state, state.records.RecordFile);
+    NewRecordFile(state.records, state.records.RecordFile);
     state.records.Record[0] = {"Mine    ", 42, 1, 0};  // a game under way, not yet saved
     const GameState before = state;
     const auto fileBefore = ReadBytes(dir.File("09125.HST"));
@@ -197,7 +197,7 @@ TEST_F(FreeViewer, LeavesTheGamesTableAndItsFileAlone) {
         f.Cmd_Get()->click();
         f.Cmd_Out()->click();
     });
-    ShowFreeScoreViewer(state, QIcon());
+    ShowFreeScoreViewer(state.shell, QIcon());
     ASSERT_EQ(player.answered(), 1);
     EXPECT_EQ(state.records.Record, before.records.Record);
     EXPECT_EQ(state.records.RecordFile, before.records.RecordFile);

@@ -67,7 +67,7 @@ TEST_P(InsertPlacement, EntersTheResultBelowEqualScoresAndPaintsItsNameRed) {
     state.records.Record = TableOf(c.before);
     const ScoreTable before = state.records.Record;
     Result(c.score, 4, 3);
-    Form_Table form(state, memory, QIcon());
+    Form_Table form(state.records, state.game, state.shell, memory, QIcon());
 
     for (int r = 0; r < kRecordRows; ++r) EXPECT_EQ(IsRed(form.Lab_Name(r)), r == c.row) << "row " << r;
     if (c.row >= 0) EXPECT_EQ(memory.HighlightRow, c.row);
@@ -81,7 +81,7 @@ TEST_F(TableWindow, InsertModeHidesEmptyFiguresAndAFreeTablesLevels) {
     state.records.Record = TableOf({300});
     state.records.Record[0].Level = 0;  // a free-mode table
     Result(200, 0, 0);
-    Form_Table form(state, memory, QIcon());
+    Form_Table form(state.records, state.game, state.shell, memory, QIcon());
     EXPECT_EQ(form.Lab_Name(1)->text(), "Player  ");
     EXPECT_EQ(form.Lab_Time(1)->text(), "200");
     EXPECT_EQ(form.Lab_ball(1)->text(), "0");
@@ -94,7 +94,7 @@ TEST_F(TableWindow, InsertModeHidesEmptyFiguresAndAFreeTablesLevels) {
 TEST_F(TableWindow, ViewModeShowsLevelZeroAndBlanksEmptyRows) {
     state.records.Record = TableOf({300, 200});
     state.records.Record[1].Level = 0;
-    Form_Table form(state, memory, QIcon());
+    Form_Table form(state.records, state.game, state.shell, memory, QIcon());
     EXPECT_EQ(form.Lab_Name(0)->text(), "r0      ");
     EXPECT_EQ(form.Lab_Time(0)->text(), "300");
     EXPECT_EQ(form.Lab_ball(1)->text(), "1");
@@ -113,7 +113,7 @@ TEST_F(TableWindow, CaptionFollowsTheTableKind) {
                                                  {2, "成績單"}};
     for (const auto& [kind, caption] : cases) {
         state.records.TableKind = kind;
-        Form_Table form(state, memory, QIcon());
+        Form_Table form(state.records, state.game, state.shell, memory, QIcon());
         EXPECT_EQ(form.windowTitle(), caption) << "kind " << kind;
     }
 }
@@ -135,7 +135,7 @@ TEST_P(NameLimit, TheBoxHoldsAtMostEightCodePageBytes) {
     const NameCase& c = GetParam();
     state.records.Record = TableOf({});
     Result(100, 1, 1);
-    Form_Table form(state, memory, QIcon());
+    Form_Table form(state.records, state.game, state.shell, memory, QIcon());
     QLineEdit* box = form.Text_Name();
     box->setText(c.start);
     box->setCursorPosition(c.caret);
@@ -176,7 +176,7 @@ void CloseBox(Form_Table& f) { f.close(); }
 class ClosingSaves : public TableWindow, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(ClosingSaves, InsertModeWritesTheTableWithTheTypedName) {
-    NewRecordFile(state, state.records.RecordFile);
+    NewRecordFile(state.records, state.records.RecordFile);
     state.records.Record = TableOf({900, 500});
     Result(700, 3, 2);
     QString selected;
@@ -185,7 +185,7 @@ TEST_P(ClosingSaves, InsertModeWritesTheTableWithTheTypedName) {
         TypeText(f.Text_Name(), "陳大文");  // the first key replaces the whole name
         GetParam().close(f);
     });
-    ShowScoreTable(state, memory, QIcon());
+    ShowScoreTable(state.records, state.game, state.shell, memory, QIcon());
     ASSERT_EQ(player.answered(), 1);
 
     EXPECT_EQ(selected, "Player");
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Closes, ClosingSaves,
 // it is typed and the name saved are the new result's, and the other
 // players' rows keep their names.
 TEST_F(TableWindow, OnATableOutOfOrderTheTypedNameGoesToTheNewRow) {
-    NewRecordFile(state, state.records.RecordFile);
+    NewRecordFile(state.records, state.records.RecordFile);
     state.records.Record = TableOf({100, 50, 80});
     Result(60, 3, 2);
     ExpectWindow<Form_Table> player([](Form_Table& f) {
@@ -218,7 +218,7 @@ TEST_F(TableWindow, OnATableOutOfOrderTheTypedNameGoesToTheNewRow) {
         EXPECT_EQ(f.Lab_Name(3)->text(), "Amy");
         f.Cmd_OK()->click();
     });
-    ShowScoreTable(state, memory, QIcon());
+    ShowScoreTable(state.records, state.game, state.shell, memory, QIcon());
     ASSERT_EQ(player.answered(), 1);
 
     EXPECT_EQ(state.records.Record[3], (ScoreRecord{"Amy     ", 60, 3, 2}));
@@ -236,14 +236,14 @@ TEST_F(TableWindow, AnEmptyNameIsEightSpaces) {
         PressKey(f.Text_Name(), Qt::Key_Backspace);  // the selected name goes
         f.Cmd_OK()->click();
     });
-    ShowScoreTable(state, memory, QIcon());
+    ShowScoreTable(state.records, state.game, state.shell, memory, QIcon());
     ASSERT_EQ(player.answered(), 1);
     EXPECT_EQ(state.records.PlayerName, "");
     EXPECT_EQ(ReadBytes(state.records.RecordFile).substr(0, 16), testing::RowBytes("        ", 10, 0, 1));
 }
 
 TEST_F(TableWindow, ViewModeOnlyChangesThePlayerName) {
-    NewRecordFile(state, state.records.RecordFile);
+    NewRecordFile(state.records, state.records.RecordFile);
     state.records.Record = TableOf({900, 500});  // differs from the file: a write would show
     const ScoreTable before = state.records.Record;
     state.records.TableKind = 1;
@@ -251,7 +251,7 @@ TEST_F(TableWindow, ViewModeOnlyChangesThePlayerName) {
         TypeText(f.Text_Name(), "Amy");
         f.Cmd_OK()->click();
     });
-    ShowScoreTable(state, memory, QIcon());
+    ShowScoreTable(state.records, state.game, state.shell, memory, QIcon());
     ASSERT_EQ(player.answered(), 1);
     EXPECT_EQ(state.records.PlayerName, "Amy");
     EXPECT_EQ(state.records.Record, before);
@@ -266,7 +266,7 @@ TEST_F(TableWindow, AResultThatEarnsNoPlaceWritesNothing) {
     const ScoreTable before = state.records.Record;
     Result(50, 0, 1);  // equal to row 9
     ExpectWindow<Form_Table> player([](Form_Table& f) { f.Cmd_OK()->click(); });
-    ShowScoreTable(state, memory, QIcon());
+    ShowScoreTable(state.records, state.game, state.shell, memory, QIcon());
     ASSERT_EQ(player.answered(), 1);
     EXPECT_FALSE(state.records.NewRecord);
     EXPECT_EQ(state.records.Record, before);
@@ -312,7 +312,7 @@ TEST_P(FailedSave, IsToldAndTheRowStays) {
     Result(300, 2, 4);
     ExpectWindow<Form_Table> player([&](Form_Table& f) { f.Cmd_OK()->click(); });
     MessageBoxAnswerer answer;  // over the table, once OK is pressed
-    ShowScoreTable(state, memory, QIcon());
+    ShowScoreTable(state.records, state.game, state.shell, memory, QIcon());
     ASSERT_EQ(player.answered(), 1);
     ASSERT_EQ(answer.all().size(), 1u);
     const auto& seen = answer.seen();
@@ -347,13 +347,13 @@ TEST_F(TableWindow, ASaveKeepsTheOtherRowsNameBytes) {
     Bytes file = testing::RowBytes(shi + "Amy   ", 900, 1, 3) + testing::RowBytes("ab" + line + "cd  ", 500, 2, 2);
     for (int r = 2; r < kRecordRows; ++r) file += EmptyRowBytes();
     WriteBytes(state.records.RecordFile, file);
-    LoadRecordFile(state, state.records.RecordFile);
+    LoadRecordFile(state.records, state.records.RecordFile);
     Result(700, 3, 2);
     ExpectWindow<Form_Table> player([](Form_Table& f) {
         TypeText(f.Text_Name(), "十");
         f.Cmd_OK()->click();
     });
-    ShowScoreTable(state, memory, QIcon());
+    ShowScoreTable(state.records, state.game, state.shell, memory, QIcon());
     ASSERT_EQ(player.answered(), 1);
     const Bytes saved = ReadBytes(state.records.RecordFile);
     EXPECT_EQ(saved.substr(0, 16), file.substr(0, 16));

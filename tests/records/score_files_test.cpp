@@ -36,17 +36,17 @@ ScoreTable Junk() {
 class ScoreFiles : public ::testing::Test {
 protected:
     ScratchDir dir;
-    GameState state;
+    RecordsState state;
 };
 
 TEST_F(ScoreFiles, NewFileIsTenEmptyRowsAndEmptiesTheTable) {
-    state.records.Record = Junk();
+    state.Record = Junk();
     const std::string path = dir.File("LEVEL.HST");
     NewRecordFile(state, path);
     Bytes expected;
     for (int r = 0; r < kRecordRows; ++r) expected += EmptyRowBytes();
     EXPECT_EQ(ReadBytes(path), expected);
-    EXPECT_EQ(state.records.Record, ScoreTable{});
+    EXPECT_EQ(state.Record, ScoreTable{});
 }
 
 struct RowCase {
@@ -59,17 +59,17 @@ class RowLayout : public ScoreFiles, public ::testing::WithParamInterface<RowCas
 
 TEST_P(RowLayout, StoresTheRowAndReadsItBack) {
     const RowCase& c = GetParam();
-    state.records.Record[3] = c.row;
+    state.Record[3] = c.row;
     const std::string path = dir.File("00000.HST");
-    ASSERT_TRUE(WriteScoreFile(path, state.records.Record));
+    ASSERT_TRUE(WriteScoreFile(path, state.Record));
     const Bytes file = ReadBytes(path);
     ASSERT_EQ(file.size(), static_cast<size_t>(kFileBytes));
     EXPECT_EQ(file.substr(3 * kRowBytes, kRowBytes), c.bytes);
     EXPECT_EQ(file.substr(4 * kRowBytes, kRowBytes), EmptyRowBytes());
 
-    GameState loaded;
+    RecordsState loaded;
     LoadRecordFile(loaded, path);
-    EXPECT_EQ(loaded.records.Record[3], c.row);
+    EXPECT_EQ(loaded.Record[3], c.row);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,10 +108,10 @@ TEST_F(ScoreFiles, LoadingAndWritingBackGivesTheSameBytes) {
     WriteBytes(path, original);
 
     LoadRecordFile(state, path);
-    EXPECT_EQ(state.records.Record[0], (ScoreRecord{"歐陽小明    ", 5000, 0, 6}));
-    EXPECT_EQ(state.records.Record[2], (ScoreRecord{"陳大文     ", 1000, 12, 1}));
-    EXPECT_EQ(state.records.Record[3], (ScoreRecord{"ab陳cd   ", 3, 0, 1}));
-    ASSERT_TRUE(WriteScoreFile(path, state.records.Record));
+    EXPECT_EQ(state.Record[0], (ScoreRecord{"歐陽小明    ", 5000, 0, 6}));
+    EXPECT_EQ(state.Record[2], (ScoreRecord{"陳大文     ", 1000, 12, 1}));
+    EXPECT_EQ(state.Record[3], (ScoreRecord{"ab陳cd   ", 3, 0, 1}));
+    ASSERT_TRUE(WriteScoreFile(path, state.Record));
     EXPECT_EQ(ReadBytes(path), original);
 }
 
@@ -119,18 +119,18 @@ TEST_F(ScoreFiles, AFailedLoadKeepsEveryRow) {
     ::mkdir(dir.File("LEVEL.HST").c_str(), 0777);  // a folder where the file should be
     for (const std::string& path : {dir.File("missing/LEVEL.HST"), dir.File("LEVEL.HST")}) {
         SCOPED_TRACE(path);
-        state.records.Record = Junk();
+        state.Record = Junk();
         LoadRecordFile(state, path);
-        EXPECT_EQ(state.records.Record, Junk());
+        EXPECT_EQ(state.Record, Junk());
     }
     EXPECT_FALSE(platform::Exists(dir.File("missing")));
 }
 
 TEST_F(ScoreFiles, MissingFolderFailsSilently) {
     const std::string path = dir.File("missing/LEVEL.HST");
-    state.records.Record = Junk();
+    state.Record = Junk();
     NewRecordFile(state, path);
-    EXPECT_EQ(state.records.Record, ScoreTable{});  // emptied before the file is opened
+    EXPECT_EQ(state.Record, ScoreTable{});  // emptied before the file is opened
     EXPECT_FALSE(platform::Exists(path));
     EXPECT_FALSE(WriteScoreFile(path, Junk()));
 }
@@ -143,9 +143,9 @@ TEST_F(ScoreFiles, ALongerFileKeepsItsTail) {
     WriteBytes(path, head + tail);
 
     LoadRecordFile(state, path);
-    EXPECT_EQ(state.records.Record[9], (ScoreRecord{"row9    ", 91, 1, 1}));
-    state.records.Record[9] = {"Player  ", 95, 2, 0};
-    ASSERT_TRUE(WriteScoreFile(path, state.records.Record));
+    EXPECT_EQ(state.Record[9], (ScoreRecord{"row9    ", 91, 1, 1}));
+    state.Record[9] = {"Player  ", 95, 2, 0};
+    ASSERT_TRUE(WriteScoreFile(path, state.Record));
     const Bytes after = ReadBytes(path);
     EXPECT_EQ(after.substr(0, 9 * kRowBytes), head.substr(0, 9 * kRowBytes));
     EXPECT_EQ(after.substr(9 * kRowBytes, kRowBytes), RowBytes("Player  ", 95, 2, 0));
@@ -169,11 +169,11 @@ TEST_F(ScoreFiles, AShortFileReadsAsEmptyRowsPastItsEnd) {
         SCOPED_TRACE(c.label);
         const std::string path = dir.File("short.HST");
         WriteBytes(path, c.file);
-        state.records.Record = Junk();
+        state.Record = Junk();
         LoadRecordFile(state, path);
-        EXPECT_EQ(state.records.Record[0], c.row0);
-        EXPECT_EQ(state.records.Record[1], c.row1);
-        for (int r = 2; r < kRecordRows; ++r) EXPECT_EQ(state.records.Record[r], ScoreRecord{}) << "row " << r;
+        EXPECT_EQ(state.Record[0], c.row0);
+        EXPECT_EQ(state.Record[1], c.row1);
+        for (int r = 2; r < kRecordRows; ++r) EXPECT_EQ(state.Record[r], ScoreRecord{}) << "row " << r;
         EXPECT_EQ(ReadBytes(path), c.file);  // reading never writes
     }
 }
@@ -201,24 +201,24 @@ TEST_F(ScoreFiles, TwinCodesAreWrittenBackAsTheyWereRead) {
     const Bytes original = TwinCodeFile();
     WriteBytes(path, original);
     LoadRecordFile(state, path);
-    EXPECT_EQ(state.records.Record[0].Name, "十Amy    ");
-    EXPECT_EQ(state.records.Record[5].Name, "陳大文═    ");
-    ASSERT_TRUE(WriteScoreFile(path, state.records.Record));
+    EXPECT_EQ(state.Record[0].Name, "十Amy    ");
+    EXPECT_EQ(state.Record[5].Name, "陳大文═    ");
+    ASSERT_TRUE(WriteScoreFile(path, state.Record));
     EXPECT_EQ(ReadBytes(path), original);
 
     // A new entry moves the rows below it down: each keeps its own bytes,
     // and the row that was dropped is gone.
-    state.records.Record[9] = {"十       ", 2000, 0, 1};
-    std::rotate(state.records.Record.begin(), state.records.Record.begin() + 9, state.records.Record.end());
-    ASSERT_TRUE(WriteScoreFile(path, state.records.Record));
+    state.Record[9] = {"十       ", 2000, 0, 1};
+    std::rotate(state.Record.begin(), state.Record.begin() + 9, state.Record.end());
+    ASSERT_TRUE(WriteScoreFile(path, state.Record));
     const Bytes moved = ReadBytes(path);
     EXPECT_EQ(moved.substr(0, kRowBytes), RowBytes("\xA4\x51      ", 2000, 0, 1))
         << "a name typed in the game takes the code page's own code";
     EXPECT_EQ(moved.substr(kRowBytes), original.substr(0, 9 * kRowBytes));
 
     // A row whose name was changed is written from its new name.
-    state.records.Record[1].Name = "Bob     ";
-    ASSERT_TRUE(WriteScoreFile(path, state.records.Record));
+    state.Record[1].Name = "Bob     ";
+    ASSERT_TRUE(WriteScoreFile(path, state.Record));
     EXPECT_EQ(ReadBytes(path).substr(kRowBytes, kRowBytes), RowBytes("Bob     ", 1000, 0, 1));
 }
 
@@ -240,14 +240,14 @@ TEST_F(ScoreFiles, OnlyAPlainFileIsReadOrWritten) {
     for (const char* name : {"FIFO.HST", "FOLDER.HST", "LINK.HST", "DANGLING.HST"}) {
         SCOPED_TRACE(name);
         const std::string path = dir.File(name);
-        state.records.Record = Junk();
+        state.Record = Junk();
         LoadRecordFile(state, path);
-        EXPECT_EQ(state.records.Record, Junk());
+        EXPECT_EQ(state.Record, Junk());
         ScoreTable table = Junk();
         EXPECT_FALSE(ReadScoreFile(path, table));
         EXPECT_FALSE(WriteScoreFile(path, Junk()));
         NewRecordFile(state, path);
-        EXPECT_EQ(state.records.Record, ScoreTable{});
+        EXPECT_EQ(state.Record, ScoreTable{});
     }
     EXPECT_FALSE(fifo.stuck()) << "a load or a save waited on the pipe";
     EXPECT_EQ(ReadBytes(target), targetBytes) << "written through the link";
@@ -264,12 +264,12 @@ TEST_F(ScoreFiles, AReadOnlyFileLoadsAndRefusesASave) {
     vorla::test::ScopedFilePermissions permissions;
     ASSERT_TRUE(permissions.ok());
 
-    state.records.Record = Junk();
+    state.Record = Junk();
     LoadRecordFile(state, path);
-    EXPECT_EQ(state.records.Record[0], (ScoreRecord{"陳大文     ", 3000, 2, 6}));
-    EXPECT_EQ(state.records.Record[1], ScoreRecord{});
-    state.records.Record[1] = {"Player  ", 10, 0, 1};
-    EXPECT_FALSE(WriteScoreFile(path, state.records.Record));
+    EXPECT_EQ(state.Record[0], (ScoreRecord{"陳大文     ", 3000, 2, 6}));
+    EXPECT_EQ(state.Record[1], ScoreRecord{});
+    state.Record[1] = {"Player  ", 10, 0, 1};
+    EXPECT_FALSE(WriteScoreFile(path, state.Record));
     EXPECT_EQ(ReadBytes(path), original);
 }
 
@@ -283,19 +283,19 @@ TEST_F(ScoreFiles, AReadErrorPartWayIsAFailedLoad) {
     testing::ReadFault fault(path, 3 * kRowBytes + 5);
     ASSERT_TRUE(fault.armed());
 
-    state.records.Record = Junk();
+    state.Record = Junk();
     LoadRecordFile(state, path);
     EXPECT_GT(fault.failures(), 0);
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(state.records.Record[r], (ScoreRecord{"file" + std::to_string(r) + "   ", 100 - r, 1, 1}));
-    for (int r = 3; r < kRecordRows; ++r) EXPECT_EQ(state.records.Record[r], Junk()[r]) << "row " << r;
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(state.Record[r], (ScoreRecord{"file" + std::to_string(r) + "   ", 100 - r, 1, 1}));
+    for (int r = 3; r < kRecordRows; ++r) EXPECT_EQ(state.Record[r], Junk()[r]) << "row " << r;
     ScoreTable table;
     EXPECT_FALSE(ReadScoreFile(path, table));
 
     // The same from the system itself: the first page of the program's own
     // memory, a plain file to it, cannot be read.
-    state.records.Record = Junk();
+    state.Record = Junk();
     LoadRecordFile(state, "/proc/self/mem");
-    EXPECT_EQ(state.records.Record, Junk());
+    EXPECT_EQ(state.Record, Junk());
 }
 
 TEST(TypeCode, TwoDigitsForWidthAndHeightThenTheColours) {

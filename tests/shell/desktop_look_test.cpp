@@ -127,13 +127,13 @@ TEST(ColouredText, StandsInItsFullColour) {
     g.state.game.EventType = 2;
     g.state.game.EventNum = 12;
     ScriptedRandom draw({0.5});
-    Form_Alert alert(g.state, draw, QIcon(), &g.form);
+    Form_Alert alert(g.state.game, g.state.display, draw, QIcon(), &g.form);
 
     g.state.game.Score = 98765;
     g.state.records.NewRecord = true;
     g.state.records.PlayerName = "Player";
     ScoreTableMemory memory;
-    Form_Table table(g.state, memory, QIcon(), &g.form);
+    Form_Table table(g.state.records, g.state.game, g.state.shell, memory, QIcon(), &g.form);
 
     const QColor yellow(255, 255, 0), red(255, 0, 0);
     const struct {
@@ -181,10 +181,10 @@ void ExpectCaptionInTheLine(QGroupBox* box) {
 
 TEST(Frames, CaptionsSitInTheFramesLineAboveTheirOptions) {
     GameState state;
-    Form_FreeMode freeMode(state, QIcon());
+    Form_FreeMode freeMode(state.shell, state.records, QIcon());
     for (QGroupBox* box : {freeMode.Frame_Width, freeMode.Frame_Height, freeMode.Frame_Img})
         ExpectCaptionInTheLine(box);
-    Form_FreeTable viewer(state, QIcon());
+    Form_FreeTable viewer(state.shell, QIcon());
     for (QGroupBox* box : viewer.findChildren<QGroupBox*>()) ExpectCaptionInTheLine(box);
 }
 

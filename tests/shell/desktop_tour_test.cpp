@@ -245,7 +245,7 @@ TEST(DesktopTour, DISABLED_EveryWindowUnderTheWindowManager) {
     t.state.game.EventType = 4;
     t.state.game.EventNum = 12;
     t.state.game.EventImg = {2, 5};
-    t.Visit("alert", [&] { ShowAlert(t.state, t.random, t.form.windowIcon(), &t.form); },
+    t.Visit("alert", [&] { ShowAlert(t.state.game, t.state.display, t.random, t.form.windowIcon(), &t.form); },
             [](QWidget* w) { w->close(); });
 
     // A free game of the largest board, played to its end: the message box,
@@ -279,7 +279,7 @@ TEST(DesktopTour, DISABLED_EveryWindowUnderTheWindowManager) {
     t.state.records.TableKind = 0;
     t.state.game.Score = 4321;
     t.state.records.RecordFile = t.tempDir.filePath("tour.HST").toStdString();
-    t.Visit("score-table-insert", [&] { ShowScoreTable(t.state, t.tableMemory, t.form.windowIcon(), &t.form); },
+    t.Visit("score-table-insert", [&] { ShowScoreTable(t.state.records, t.state.game, t.state.shell, t.tableMemory, t.form.windowIcon(), &t.form); },
             [](QWidget* w) { Tour::PressButton(w, QStringLiteral("確定")); });
 }
 

@@ -50,7 +50,7 @@ TEST(FreeModeDialog, FirstOpeningConfirmedAtOnceGivesTheSmallestBoard) {
         EXPECT_FALSE(dialog.Chk_Record->isChecked());
         dialog.Cmd_OK->click();
     });
-    ShowFreeModeDialog(state, SomeIcon());
+    ShowFreeModeDialog(state.shell, state.records, SomeIcon());
     EXPECT_TRUE(modal);
     EXPECT_EQ(message, QString::fromUtf8("請選擇想要玩的型式："));
     EXPECT_TRUE(borrowedIcon);
@@ -81,7 +81,7 @@ TEST(FreeModeDialog, OkStoresTheChoiceAndItsScoreFile) {
         GameState state = FreshState();
         state.records.RecordFile = "/old/LEVEL.HST";
         state.shell.ChkRecord = !c.challenge;
-        Form_FreeMode dialog(state, SomeIcon());
+        Form_FreeMode dialog(state.shell, state.records, SomeIcon());
         dialog.Opt_Width[c.width]->click();
         dialog.Opt_Height[c.height]->click();
         dialog.Opt_Img[c.colours]->click();
@@ -102,7 +102,7 @@ TEST(FreeModeDialog, OnlyOneOptionOfEachFrameStaysSelected) {
     state.shell.FreeMaxX = 10;
     state.shell.FreeMaxY = 4;
     state.shell.FreeImgNum = 6;
-    Form_FreeMode dialog(state, SomeIcon());
+    Form_FreeMode dialog(state.shell, state.records, SomeIcon());
     EXPECT_TRUE(dialog.Opt_Width[7]->isChecked());
     EXPECT_TRUE(dialog.Opt_Height[1]->isChecked());
     EXPECT_TRUE(dialog.Opt_Img[3]->isChecked());
@@ -140,7 +140,7 @@ TEST(FreeModeDialog, EveryOtherWayOutStoresNothing) {
             leave(&dialog);
             iconReleased = dialog.windowIcon().isNull();
         });
-        ShowFreeModeDialog(state, SomeIcon());
+        ShowFreeModeDialog(state.shell, state.records, SomeIcon());
         EXPECT_TRUE(iconReleased);
         EXPECT_EQ(state.shell.FreeMaxX, 8);
         EXPECT_EQ(state.shell.FreeMaxY, 3);
@@ -150,7 +150,7 @@ TEST(FreeModeDialog, EveryOtherWayOutStoresNothing) {
         EXPECT_FALSE(state.shell.FreeOk);
 
         // The next opening shows the stored settings again.
-        Form_FreeMode again(state, SomeIcon());
+        Form_FreeMode again(state.shell, state.records, SomeIcon());
         EXPECT_TRUE(again.Opt_Width[5]->isChecked());
         EXPECT_TRUE(again.Opt_Height[0]->isChecked());
         EXPECT_TRUE(again.Opt_Img[2]->isChecked());
@@ -170,7 +170,7 @@ TEST(FreeModeDialog, EnterPressesOnlyTheFocusedButton) {
         PressKey(dialog.Cmd_OK, Qt::Key_Enter);
         if (dialog.isVisible()) dialog.close();  // Enter failed: do not hang
     });
-    ShowFreeModeDialog(state, SomeIcon());
+    ShowFreeModeDialog(state.shell, state.records, SomeIcon());
     EXPECT_TRUE(openAfterEnterOnOption);
     EXPECT_TRUE(state.shell.FreeOk);
     EXPECT_EQ(state.shell.FreeMaxX, 7);
@@ -178,7 +178,7 @@ TEST(FreeModeDialog, EnterPressesOnlyTheFocusedButton) {
 
 TEST(FreeModeDialog, LayoutAndTabOrderAsDesigned) {
     GameState state = FreshState();
-    Form_FreeMode dialog(state, SomeIcon());
+    Form_FreeMode dialog(state.shell, state.records, SomeIcon());
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("自由模式資料設定"));
     EXPECT_EQ(dialog.size(), QSize(388, 261));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());

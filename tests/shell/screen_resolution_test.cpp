@@ -132,12 +132,12 @@ TEST(ScreenResolutionChild, DISABLED_TheGameFollowsTheScreen) {
     // twips per pixel as the information box does.
     state.game.EventType = 1;
     ScriptedRandom random;
-    Form_Alert alert(state, random, QIcon());
+    Form_Alert alert(state.game, state.display, random, QIcon());
     EXPECT_EQ(alert.grab().size(), QSize(240, 150));
     EXPECT_EQ(alert.Lab_Alert->font().pointSize(), e->infoPoints);
 
     // A dialog keeps its design size in twips.
-    Form_FreeMode dialog(state, QIcon());
+    Form_FreeMode dialog(state.shell, state.records, QIcon());
     EXPECT_EQ(dialog.size(), e->freeModeClient);
 }
 
