@@ -32,9 +32,8 @@ int main(int argc, char** argv) {
     vorla::platform::QtEventPump pump;
     vorla::platform::TimeSeededRandom random;
     vorla::BasWave wave;
-    vorla::Form_Main form(state, ticks, pump,
-                          {.playWave = [&wave](int16_t id, uint32_t flags) { wave.PlayWaveRes(id, flags); },
-                           .random = &random});
+    const auto playWave = [&wave](int16_t id, uint32_t flags) { wave.PlayWaveRes(id, flags); };
+    vorla::Form_Main form(state, ticks, pump, {.playWave = playWave, .random = &random});
     vorla::Music music(vorla::platform::MakeMusicEngine,
                        [](const QString& text) { vorla::platform::MsgBox(text); });
 

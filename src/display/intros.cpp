@@ -7,7 +7,9 @@
 
 namespace vorla {
 
-void Form_Main::PlayIntro(int16_t index) { PlayIntroPlan(MakeIntroPlan(index, state_.game, services_.random)); }
+void Form_Main::PlayIntro(int16_t index) {
+    PlayIntroPlan(MakeIntroPlan(index, state_.game, services_.random));
+}
 
 void Form_Main::PlayIntroPlan(const IntroPlan& plan) {
     if (plan.clearFirst) ClearUsedArea(state_.game);

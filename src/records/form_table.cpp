@@ -177,8 +177,8 @@ void Form_Table::ListRecords() {
 }
 
 void Form_Table::InsertRecord() {
-    const TableEntry entry = EnterResult(
-        records_.Record, {PaddedName(records_.PlayerName), game_.Score, game_.BallNum, game_.Level});
+    const ScoreRecord result{PaddedName(records_.PlayerName), game_.Score, game_.BallNum, game_.Level};
+    const TableEntry entry = EnterResult(records_.Record, result);
     if (entry.row < 0) return;  // no place earned: nothing changes
     records_.Record = entry.table;
     memory_.HighlightRow = entry.row;

@@ -63,6 +63,9 @@ void NewBall(BoardCell& cell, int16_t colour) {
 
 bool IsEmpty(const BoardCell& c) { return c.Occupied != kTrue; }
 bool IsBall(const BoardCell& c) { return c.Occupied == kTrue; }
+CellTest BallOf(int16_t colour) {
+    return [colour](const BoardCell& c) { return IsBall(c) && c.Colour == colour; };
+}
 
 // Events 3 and 5: chosen balls shrink away.
 void RemoveSome(GameState& s, GameHost& host, RandomSource& random,
@@ -160,9 +163,7 @@ void EventRemoveColour(GameState& s, GameHost& host, RandomSource& random) {
     GameInProgress& g = s.game;
     g.EventImg[0] = static_cast<int16_t>(random.Range(g.ImgNum));
     const int16_t colour = g.EventImg[0];
-    const CellTest ofColour = [colour](const BoardCell& c) {
-        return IsBall(c) && c.Colour == colour;
-    };
+    const CellTest ofColour = BallOf(colour);
     const int16_t k = Count(g, ofColour);
     if (k < 2) return;
     RemoveSome(s, host, random, ofColour, k);
@@ -174,8 +175,8 @@ void EventChangeColour(GameState& s, GameHost& host, RandomSource& random) {
     const auto to = static_cast<int16_t>((random.Range(g.ImgNum - 1) + from + 1) % g.ImgNum);
     g.EventImg[0] = from;
     g.EventImg[1] = to;
-    const int16_t fromCount = Count(g, [from](const BoardCell& c) { return IsBall(c) && c.Colour == from; });
-    const int16_t toCount = Count(g, [to](const BoardCell& c) { return IsBall(c) && c.Colour == to; });
+    const int16_t fromCount = Count(g, BallOf(from));
+    const int16_t toCount = Count(g, BallOf(to));
     if (fromCount == 0 || toCount == 0) return;
     Announce(s.shell, host);
     ClearMarks(g);

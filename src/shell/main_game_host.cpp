@@ -55,8 +55,8 @@ void MainGameHost::ShowAlert() {
 }
 
 void MainGameHost::ShowScoreTable() {
-    vorla::ShowScoreTable(state_.records, state_.game, state_.shell, tableMemory_, form_.windowIcon(),
-                          &form_);
+    vorla::ShowScoreTable(state_.records, state_.game, state_.shell, tableMemory_,
+                          form_.windowIcon(), &form_);
 }
 
 }  // namespace vorla

@@ -21,9 +21,11 @@ MainShell::MainShell(GameState& state, Form_Main& form, BasWave& wave, Music& mu
       random_(random),
       env_(std::move(env)),
       host_(state_, form_, Menus, wave_, random_, tableMemory_) {
-    QObject::connect(&form_, &Form_Main::QueryUnload, &connections_, [this] { Form_QueryUnload(); });
+    QObject::connect(&form_, &Form_Main::QueryUnload, &connections_,
+                     [this] { Form_QueryUnload(); });
     const auto onTrigger = [this](QAction* item, void (MainShell::*handler)()) {
-        QObject::connect(item, &QAction::triggered, &connections_, [this, handler] { (this->*handler)(); });
+        QObject::connect(item, &QAction::triggered, &connections_,
+                         [this, handler] { (this->*handler)(); });
     };
     onTrigger(Menus.Mem_FreeGame, &MainShell::Mem_FreeGame_Click);
     onTrigger(Menus.Mem_LevelGame, &MainShell::Mem_LevelGame_Click);
@@ -66,7 +68,8 @@ bool MainShell::Form_Load() {
             music_.LoadMusic(state_.shell.MidiPath);
             music_.PlayMusic();
             Menus.Mem_Music->setChecked(true);
-            if (platform::Exists(state_.shell.MidiPath)) platform::DeleteFile(state_.shell.MidiPath);
+            if (platform::Exists(state_.shell.MidiPath))
+                platform::DeleteFile(state_.shell.MidiPath);
         }
     } else {
         Menus.Mem_Option->setEnabled(false);

@@ -119,7 +119,8 @@ protected:
     // grows one size per frame (drawn at 0, 1, 2, 3, 4) and stays on; 0 for a
     // cell that never showed.
     std::vector<std::vector<int>> Appearances() const {
-        std::vector<std::vector<int>> first(state.game.MaxX + 1, std::vector<int>(state.game.MaxY + 1, 0));
+        const GameInProgress& g = state.game;
+        std::vector<std::vector<int>> first(g.MaxX + 1, std::vector<int>(g.MaxY + 1, 0));
         for (int x = 0; x <= state.game.MaxX; ++x) {
             for (int y = 0; y <= state.game.MaxY; ++y) {
                 for (int f = 1; f <= Frames(); ++f) {

@@ -70,7 +70,9 @@ TEST_P(InsertPlacement, EntersTheResultBelowEqualScoresAndPaintsItsNameRed) {
     Form_Table form(state.records, state.game, state.shell, memory, QIcon());
 
     for (int r = 0; r < kRecordRows; ++r) EXPECT_EQ(IsRed(form.Lab_Name(r)), r == c.row) << "row " << r;
-    if (c.row >= 0) EXPECT_EQ(memory.HighlightRow, c.row);
+    if (c.row >= 0) {
+        EXPECT_EQ(memory.HighlightRow, c.row);
+    }
     testing::ExpectEntered(c, before, state.records.Record, ScoreRecord{"Player  ", c.score, 4, 3});
 }
 
@@ -239,7 +241,8 @@ TEST_F(TableWindow, AnEmptyNameIsEightSpaces) {
     ShowScoreTable(state.records, state.game, state.shell, memory, QIcon());
     ASSERT_EQ(player.answered(), 1);
     EXPECT_EQ(state.records.PlayerName, "");
-    EXPECT_EQ(ReadBytes(state.records.RecordFile).substr(0, 16), testing::RowBytes("        ", 10, 0, 1));
+    EXPECT_EQ(ReadBytes(state.records.RecordFile).substr(0, 16),
+              testing::RowBytes("        ", 10, 0, 1));
 }
 
 TEST_F(TableWindow, ViewModeOnlyChangesThePlayerName) {
@@ -300,7 +303,9 @@ TEST_P(FailedSave, IsToldAndTheRowStays) {
         ASSERT_TRUE(fifo->made());
         break;
     case Unwritable::Folder: ASSERT_EQ(::mkdir(state.records.RecordFile.c_str(), 0777), 0); break;
-    case Unwritable::Link: ASSERT_EQ(::symlink(target.c_str(), state.records.RecordFile.c_str()), 0); break;
+    case Unwritable::Link:
+        ASSERT_EQ(::symlink(target.c_str(), state.records.RecordFile.c_str()), 0);
+        break;
     case Unwritable::ReadOnly:
         WriteBytes(state.records.RecordFile, "read-only");
         ASSERT_EQ(::chmod(state.records.RecordFile.c_str(), 0444), 0);

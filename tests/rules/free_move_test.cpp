@@ -92,7 +92,8 @@ TEST(FreeMove, FractionalPressAtTheFarEdgesIsIgnored) {
         GameState s;
         s.shell.SoundOn = true;
         LoadBoard(s, kNoGroups);
-        for (int i = 0; i < 5; ++i) s.game.Board[4][i] = s.game.Board[i][4] = BoardCell{kTrue, 0, 0, 4, kRed};
+        for (int i = 0; i < 5; ++i)
+            s.game.Board[4][i] = s.game.Board[i][4] = BoardCell{kTrue, 0, 0, 4, kRed};
         RecordingHost host(s);
         FreeGameMove(s, host, CentreX(s, 3) + dx, CentreY(s, 3) + dy);
         EXPECT_TRUE(host.calls.empty()) << dx << "," << dy;

@@ -189,7 +189,8 @@ TEST(IntroPlan, WithoutARandomSourceTheCellsComeOnInReadingOrder) {
 
 TEST(IntroPlan, ByColourGivesAColourWithoutBallsItsFiveFramesWithNothingComingOn) {
     // Three colours on a 6 x 6 board; colour 1 has no ball.
-    const GameInProgress dealt = Dealt(5, 5, 3, [](int x, int) { return static_cast<int16_t>(x % 2 == 0 ? 0 : 2); });
+    const GameInProgress dealt =
+        Dealt(5, 5, 3, [](int x, int) { return static_cast<int16_t>(x % 2 == 0 ? 0 : 2); });
     const IntroPlan plan = ByColourPlan(dealt);
     EXPECT_TRUE(plan.clearFirst);
     EXPECT_EQ(CellsPerFrame(plan), (std::vector<int>{18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18, 0, 0, 0, 0}));

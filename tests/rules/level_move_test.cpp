@@ -240,7 +240,9 @@ TEST(LevelEndState, FailedLevelKeepsItsNumberAndMarksTheTable) {
     LoadBoard(s, EndingBoard(4));
     RecordingHost host(s);
     bool newRecordWhenOpen = false;
-    host.onScoreTable = [&](GameState& g) { newRecordWhenOpen = g.records.NewRecord && g.records.TableKind == 1; };
+    host.onScoreTable = [&](GameState& g) {
+        newRecordWhenOpen = g.records.NewRecord && g.records.TableKind == 1;
+    };
     ScriptedRandom random;
     LevelGameMove(s, host, random, CentreX(s, 0), CentreY(s, 3));
     EXPECT_TRUE(newRecordWhenOpen);

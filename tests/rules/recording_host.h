@@ -82,8 +82,9 @@ public:
         Log("MsgBox " + text + " " + std::to_string(style) + " " + title);
     }
     void ShowAlert() override {
-        Log("ShowAlert " + std::to_string(s_.game.EventType) + " " + std::to_string(s_.game.EventNum) + " " +
-            std::to_string(s_.game.EventImg[0]) + " " + std::to_string(s_.game.EventImg[1]));
+        const GameInProgress& g = s_.game;
+        Log("ShowAlert " + std::to_string(g.EventType) + " " + std::to_string(g.EventNum) + " " +
+            std::to_string(g.EventImg[0]) + " " + std::to_string(g.EventImg[1]));
         if (onAlert) onAlert(s_);
     }
     void ShowScoreTable() override {

@@ -179,7 +179,8 @@ struct Tour {
 
     // A left press on the centre of the cell.
     void PressCell(int x, int y) {
-        const QPointF at(state.game.OrgX + x * state.display.CellW + 12, state.game.OrgY + y * state.display.CellH + 12);
+        const QPointF at(state.game.OrgX + x * state.display.CellW + 12,
+                         state.game.OrgY + y * state.display.CellH + 12);
         QMouseEvent press(QEvent::MouseButtonPress, at, form.Pic_Show->mapToGlobal(at),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(form.Pic_Show, &press);
@@ -195,7 +196,8 @@ TEST(DesktopTour, DISABLED_EveryWindowUnderTheWindowManager) {
     t.form.show();
     ASSERT_TRUE(PumpUntil([&] { return WmState(t.Main()) == "Normal"; }));
     const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
-    std::printf("screen %.0f dpi, twips per pixel %d x %d\n", dpi, t.state.display.TppX, t.state.display.TppY);
+    std::printf("screen %.0f dpi, twips per pixel %d x %d\n", dpi, t.state.display.TppX,
+                t.state.display.TppY);
     // The resolution set with Xft.dpi reaches the game as twips per pixel.
     const std::pair<int, int> twipsAt[] = {{96, 15}, {120, 12}, {144, 10}};
     const int set = qEnvironmentVariableIntValue("VORLA_SCREEN_DPI");
@@ -245,7 +247,8 @@ TEST(DesktopTour, DISABLED_EveryWindowUnderTheWindowManager) {
     t.state.game.EventType = 4;
     t.state.game.EventNum = 12;
     t.state.game.EventImg = {2, 5};
-    t.Visit("alert", [&] { ShowAlert(t.state.game, t.state.display, t.random, t.form.windowIcon(), &t.form); },
+    t.Visit("alert",
+            [&] { ShowAlert(t.state.game, t.state.display, t.random, t.form.windowIcon(), &t.form); },
             [](QWidget* w) { w->close(); });
 
     // A free game of the largest board, played to its end: the message box,
@@ -279,7 +282,11 @@ TEST(DesktopTour, DISABLED_EveryWindowUnderTheWindowManager) {
     t.state.records.TableKind = 0;
     t.state.game.Score = 4321;
     t.state.records.RecordFile = t.tempDir.filePath("tour.HST").toStdString();
-    t.Visit("score-table-insert", [&] { ShowScoreTable(t.state.records, t.state.game, t.state.shell, t.tableMemory, t.form.windowIcon(), &t.form); },
+    t.Visit("score-table-insert",
+            [&] {
+                ShowScoreTable(t.state.records, t.state.game, t.state.shell, t.tableMemory,
+                               t.form.windowIcon(), &t.form);
+            },
             [](QWidget* w) { Tour::PressButton(w, QStringLiteral("確定")); });
 }
 

@@ -82,14 +82,15 @@ struct Program {
     // Presses the left button on the first ball that has a neighbour of its
     // colour; false when there is none.
     bool PlayOneMove() {
-        for (int x = 0; x <= state.game.MaxX; ++x)
-            for (int y = 0; y <= state.game.MaxY; ++y) {
-                const BoardCell& c = state.game.Board[x][y];
+        const GameInProgress& g = state.game;
+        for (int x = 0; x <= g.MaxX; ++x)
+            for (int y = 0; y <= g.MaxY; ++y) {
+                const BoardCell& c = g.Board[x][y];
                 if (c.Occupied != kTrue) continue;
-                const bool right = x < state.game.MaxX && state.game.Board[x + 1][y].Occupied == kTrue &&
-                                   state.game.Board[x + 1][y].Colour == c.Colour;
-                const bool below = y < state.game.MaxY && state.game.Board[x][y + 1].Occupied == kTrue &&
-                                   state.game.Board[x][y + 1].Colour == c.Colour;
+                const bool right = x < g.MaxX && g.Board[x + 1][y].Occupied == kTrue &&
+                                   g.Board[x + 1][y].Colour == c.Colour;
+                const bool below = y < g.MaxY && g.Board[x][y + 1].Occupied == kTrue &&
+                                   g.Board[x][y + 1].Colour == c.Colour;
                 if (!right && !below) continue;
                 Press(x, y);
                 return true;
