@@ -62,11 +62,10 @@ BinaryFile::ReadResult BinaryFile::Read(void* data, size_t size) {
     return ReadResult::Complete;
 }
 
-bool BinaryFile::Write(const void* data, size_t size) {
-    if (!IsOpen()) return false;
+bool WriteAll(int fd, const void* data, size_t size) {
     const auto* in = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd_, in, size);
+        const ssize_t n = ::write(fd, in, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -77,6 +76,8 @@ bool BinaryFile::Write(const void* data, size_t size) {
     }
     return true;
 }
+
+bool BinaryFile::Write(const void* data, size_t size) { return IsOpen() && WriteAll(fd_, data, size); }
 
 bool BinaryFile::Close() {
     if (!IsOpen()) return false;

@@ -16,6 +16,11 @@ bool Exists(const std::string& path);
 bool MakeDir(const std::string& path);     // true when the folder was made
 bool DeleteFile(const std::string& path);  // true when the file was deleted
 
+// Writes exactly size bytes to the open file fd, going on after an
+// interrupted or partial write; false when the system refuses a write or
+// takes no byte.
+bool WriteAll(int fd, const void* data, size_t size);
+
 // A plain file opened for binary reading (and writing), created when missing
 // and never truncated; the position starts at byte 0. Reads and writes may
 // follow one another in any order on the same open file.
