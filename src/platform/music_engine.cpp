@@ -28,10 +28,13 @@ constexpr std::streamoff kMaxTuneBytes = 64 << 20;
 // Nor is one that plays longer than this: it is held in memory as sound.
 constexpr double kMaxTuneSeconds = 10 * 60;
 
-// Numbers that tell segments and plays apart, never reused in a run.
-uint64_t NextSerial() {
-    static uint64_t serial = 0;
-    return ++serial;
+// Two handles of the same object. A weak handle keeps the object's place
+// taken after the object is gone, so no other object can come to stand
+// there while it is held: this tells segments and plays apart without a
+// count of them.
+template <typename A, typename B>
+bool SameObject(const A& a, const B& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
 }
 
 // ---------------------------------------------------------------------------
@@ -345,22 +348,22 @@ public:
 
     bool SetStandardMidiFile() override { return tune_ != nullptr; }
 
+    // The segment's own tune: no other segment has it.
     const std::shared_ptr<RenderedTune>& tune() const { return tune_; }
-    uint64_t id() const { return id_; }
 
 private:
     std::shared_ptr<AudioOutput> output_;  // outlives the tune's plays
     std::shared_ptr<RenderedTune> tune_;
-    uint64_t id_ = NextSerial();
 };
 
 class SdlSegmentState final : public MusicSegmentState {
 public:
-    explicit SdlSegmentState(uint64_t serial) : serial_(serial) {}
-    uint64_t serial() const { return serial_; }
+    struct Mark {};  // one per play
+    SdlSegmentState() = default;
+    const std::shared_ptr<const Mark>& mark() const { return mark_; }
 
 private:
-    uint64_t serial_;
+    std::shared_ptr<const Mark> mark_ = std::make_shared<const Mark>();
 };
 
 class SdlPerformance final : public MusicPerformance {
@@ -391,10 +394,12 @@ public:
         auto* tune = dynamic_cast<SdlSegment*>(&segment);
         if (!Ready() || tune == nullptr || !tune->tune() || tune->tune()->FailedWhole()) return nullptr;
         player_.Play(tune->tune());
-        segment_ = tune->id();
-        serial_ = NextSerial();
+        auto play = std::make_unique<SdlSegmentState>();
+        played_ = true;
+        latestTune_ = tune->tune();
+        latestPlay_ = play->mark();
         lengthFrames_ = tune->tune()->LengthFrames();
-        return std::make_unique<SdlSegmentState>(serial_);
+        return play;
     }
 
     bool Stop(MusicSegment* segment, MusicSegmentState* state, int64_t /*endTime*/, int32_t /*flags*/) override {
@@ -425,14 +430,14 @@ private:
 
     // The latest play, when it is of this segment and this state (null: any).
     bool Current(MusicSegment* segment, MusicSegmentState* state) const {
-        if (serial_ == 0) return false;
+        if (!played_) return false;
         if (segment != nullptr) {
             auto* tune = dynamic_cast<SdlSegment*>(segment);
-            if (tune == nullptr || tune->id() != segment_) return false;
+            if (tune == nullptr || !SameObject(tune->tune(), latestTune_)) return false;
         }
         if (state != nullptr) {
             auto* play = dynamic_cast<SdlSegmentState*>(state);
-            if (play == nullptr || play->serial() != serial_) return false;
+            if (play == nullptr || !SameObject(play->mark(), latestPlay_)) return false;
         }
         return true;
     }
@@ -440,8 +445,9 @@ private:
     std::shared_ptr<AudioOutput> output_;
     TunePlayer player_;  // after output_: it goes first, while the mixer is open
     bool closed_ = false;
-    uint64_t segment_ = 0;  // the segment of the latest play
-    uint64_t serial_ = 0;   // the latest play
+    bool played_ = false;
+    std::weak_ptr<RenderedTune> latestTune_;           // the tune of the latest play
+    std::weak_ptr<const SdlSegmentState::Mark> latestPlay_;  // and the play itself
     uint64_t lengthFrames_ = 0;
 };
 

@@ -16,7 +16,11 @@ constexpr int kChunkFrames = 1024;
 constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 // The one output that is open, held weakly: its holders decide how long it
-// lives.
+// lives. It stays a process-wide handle because what it stands for is one:
+// SDL_mixer has a single audio device for the whole process, which
+// Mix_OpenAudioDevice and Mix_CloseAudio open and close wherever they are
+// called. Outputs made per owner would open and close that one device under
+// each other; this handle lets the effects and the music share it instead.
 std::weak_ptr<AudioOutput>& OpenOutput() {
     static std::weak_ptr<AudioOutput> output;
     return output;

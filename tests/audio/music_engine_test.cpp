@@ -157,6 +157,38 @@ TEST_F(SdlMusicEngineTest, ATuneEndsWithItsLastTickAndPlaysAgain) {
     EXPECT_EQ(perf->IsPlaying(segment.get(), first.get()), false);  // that play is over
 }
 
+// Stopping and asking count only for the latest play and its segment; a
+// segment made after another has gone is not taken for it.
+TEST_F(SdlMusicEngineTest, OnlyTheLatestPlayAndItsSegmentCount) {
+    auto perf = engine->DirectMusicPerformanceCreate();
+    ASSERT_TRUE(perf->Init());
+    auto loader = engine->DirectMusicLoaderCreate();
+    auto a = loader->LoadSegment(TuneFile(MakeTune(2000), "a.mid"));
+    auto b = loader->LoadSegment(TuneFile(MakeTune(2000), "b.mid"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+
+    auto playA = perf->PlaySegment(*a, 0, 0);
+    ASSERT_NE(playA, nullptr);
+    EXPECT_EQ(perf->IsPlaying(b.get(), nullptr), false);
+    EXPECT_TRUE(perf->Stop(b.get(), nullptr, 0, 0));  // another segment: nothing stops
+    EXPECT_EQ(perf->IsPlaying(a.get(), playA.get()), true);
+
+    auto playB = perf->PlaySegment(*b, 0, 0);
+    ASSERT_NE(playB, nullptr);
+    EXPECT_EQ(perf->IsPlaying(a.get(), nullptr), false);
+    EXPECT_EQ(perf->IsPlaying(nullptr, playA.get()), false);
+    EXPECT_TRUE(perf->Stop(nullptr, playA.get(), 0, 0));  // an earlier play: nothing stops
+    EXPECT_EQ(perf->IsPlaying(b.get(), playB.get()), true);
+
+    playB.reset();
+    b.reset();
+    auto c = loader->LoadSegment(TuneFile(MakeTune(2000), "c.mid"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(perf->IsPlaying(c.get(), nullptr), false);
+    EXPECT_EQ(perf->IsPlaying(nullptr, nullptr), true) << "the play of the segment that went goes on";
+}
+
 TEST_F(SdlMusicEngineTest, LoadsNothingThatIsNoTune) {
     auto loader = engine->DirectMusicLoaderCreate();
     auto perf = engine->DirectMusicPerformanceCreate();
