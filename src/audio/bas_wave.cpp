@@ -4,9 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "platform/assets.h"
+#include "platform/files.h"
 
 namespace vorla {
 
@@ -51,24 +50,6 @@ void BasWave::PlayWaveRes(int16_t id, uint32_t flags) {
 
 bool BasWave::IsPlaying() const { return sound_ && sound_->IsPlaying(); }
 
-namespace {
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
 bool SaveResToFile(int16_t id, const std::string& type, const std::string& path, const AssetReader& readAsset) {
     if (!readAsset) return false;
     const std::optional<std::vector<uint8_t>> asset = readAsset(id, type);
@@ -87,7 +68,7 @@ bool SaveResToFile(int16_t id, const std::string& type, const std::string& path,
     const int flags = ::fcntl(fd, F_GETFL);
     bool ok = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
     ok = ok && ::ftruncate(fd, 0) == 0;
-    ok = ok && WriteAll(fd, asset->data(), asset->size());
+    ok = ok && platform::WriteAll(fd, asset->data(), asset->size());
     if (::close(fd) != 0) ok = false;
     return ok;
 }
