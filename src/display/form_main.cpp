@@ -84,8 +84,7 @@ Form_Main::Form_Main(GameState& state, platform::TickSource& ticks,
     Pic_Ball = HiddenPicture(client_, platform::LoadPicture("sprites"));
     Pic_Mode = new platform::PictureBox(client_);
     Pic_Mode->setBackColor(Qt::black);
-    for (size_t i = 0; i < Pic_Bgd.size(); ++i)
-        Pic_Bgd[i] = HiddenPicture(client_, platform::LoadPicture("board" + std::to_string(i)));
+    for (auto*& box : Pic_Bgd) box = HiddenPicture(client_, QImage());
 
     for (auto*& label : Lab_Show) {
         label = new QLabel(client_);
@@ -99,6 +98,12 @@ Form_Main::Form_Main(GameState& state, platform::TickSource& ticks,
     const QColor black(0, 0, 0);
     PaintText(Lab_Info, kTextYellow, &black);
     Lab_Info->setFont(GameFont(kFontMingLiu, 9.75));
+}
+
+const QImage& Form_Main::BoardBackground(size_t index) {
+    platform::PictureBox* box = Pic_Bgd.at(index);
+    if (box->picture().isNull()) box->setPicture(platform::LoadPicture("board" + std::to_string(index)));
+    return box->picture();
 }
 
 void Form_Main::InitLayout() {

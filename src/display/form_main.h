@@ -38,6 +38,11 @@ public:
     // The client area below the menu bar: exactly 630 x 530 pixels.
     QWidget* Client() const { return client_; }
 
+    // The picture of board background Pic_Bgd(index) (0 free mode, 1..6 the
+    // levels). A background is decoded the first time a game or a level
+    // asks for it, not while the window is made; then it stays.
+    const QImage& BoardBackground(size_t index);
+
     // Window size, caption, the places of the board display's controls and the
     // start-up defaults of the shared state. Runs once, last in the start-up.
     void InitLayout();
@@ -80,7 +85,7 @@ public:
     platform::PictureBox* Pic_Buffer = nullptr;  // off-screen board; its picture the background
     platform::PictureBox* Pic_Ball = nullptr;    // the sprite sheet
     platform::PictureBox* Pic_Mode = nullptr;    // the mode banner
-    std::array<platform::PictureBox*, 7> Pic_Bgd{};  // board backgrounds: 0 free, 1..6 levels
+    std::array<platform::PictureBox*, 7> Pic_Bgd{};  // board backgrounds: 0 free, 1..6 levels (BoardBackground)
     std::array<QLabel*, 4> Lab_Show{};  // level, score, removable groups, balls left
     QLabel* Lab_Info = nullptr;         // the level's target or the free-mode type
 

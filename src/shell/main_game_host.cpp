@@ -23,7 +23,7 @@ void MainGameHost::PlayIntro(int16_t index) { form_.PlayIntro(index); }
 
 void MainGameHost::UseBackground(int16_t index) {
     if (index < 0 || index >= static_cast<int16_t>(form_.Pic_Bgd.size())) return;
-    form_.Pic_Buffer->setPicture(form_.Pic_Bgd[index]->picture());
+    form_.Pic_Buffer->setPicture(form_.BoardBackground(static_cast<size_t>(index)));
 }
 
 void MainGameHost::SetInfo(const std::string& text) {

@@ -26,7 +26,7 @@ void MainShell::Mem_FreeGame_Click() {
     ShowFreeModeDialog(state_.shell, state_.records, form_.windowIcon(), &form_);
     if (!state_.shell.FreeOk) return;  // cancelled: a game in progress goes on
     state_.game.Level = 0;
-    form_.Pic_Buffer->setPicture(form_.Pic_Bgd[0]->picture());
+    form_.Pic_Buffer->setPicture(form_.BoardBackground(0));
     if (state_.shell.GameMode != 0) {
         state_.shell.GameMode = 0;
         form_.DrawModeBanner(0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "display_fixture.h"
+#include "platform/assets.h"
 
 namespace vorla::test {
 namespace {
@@ -85,6 +86,26 @@ TEST(InitLayout, SetsTheStartUpDefaults) {
     EXPECT_EQ(state.shell.FreeMaxY, 3);
     EXPECT_EQ(state.shell.FreeImgNum, 3);
     EXPECT_EQ(state.records.PlayerName, "Player");
+}
+
+// Each background is its own picture, kept in its picture box once a game
+// has asked for it.
+TEST(BoardBackground, EachIndexGivesItsOwnPictureAndKeepsIt) {
+    GameState state;
+    platform::ManualTicks ticks;
+    FakePump pump(ticks);
+    Form_Main form(state, ticks, pump, {.twipsSource = At96Dpi});
+    form.InitLayout();
+    for (size_t i = 0; i < form.Pic_Bgd.size(); ++i) {
+        SCOPED_TRACE("board " + std::to_string(i));
+        const QImage expected =
+            platform::LoadPicture("board" + std::to_string(i)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(expected.size(), QSize(480, 480));
+        const QImage first = form.BoardBackground(i);
+        EXPECT_EQ(first, expected);
+        EXPECT_EQ(form.Pic_Bgd[i]->picture(), expected);
+        EXPECT_EQ(form.BoardBackground(i).cacheKey(), first.cacheKey()) << "decoded once";
+    }
 }
 
 }  // namespace

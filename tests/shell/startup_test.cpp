@@ -201,7 +201,7 @@ TEST(Shutdown, ClosesMusicDeletesTheTuneReleasesPicturesAndEnds) {
     ShellFixture f;
     MainShell shell(f.state, f.form, f.wave, f.music, f.random, f.env);
     ASSERT_TRUE(shell.Form_Load());
-    f.form.Pic_Buffer->setPicture(f.form.Pic_Bgd[0]->picture());
+    f.form.Pic_Buffer->setPicture(f.form.BoardBackground(0));
     WriteBytes(f.TempFile(), 10, 'x');  // as a failed write of the tune leaves it
 
     f.form.close();  // the close box
