@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
+#include "platform/sound.h"
 #include "platform/system.h"
 #include "platform/ticks.h"
 #include "shared/game_state.h"
@@ -31,10 +32,13 @@ int main(int argc, char** argv) {
     vorla::platform::SteadyTicks ticks;
     vorla::platform::QtEventPump pump;
     vorla::platform::TimeSeededRandom random;
-    vorla::BasWave wave;
+    // The one sound output, for the effects and the music; it is opened when
+    // the start-up asks for a wave device.
+    vorla::platform::AudioOutput output;
+    vorla::BasWave wave(output);
     const auto playWave = [&wave](int16_t id, uint32_t flags) { wave.PlayWaveRes(id, flags); };
     vorla::Form_Main form(state, ticks, pump, {.playWave = playWave, .random = &random});
-    vorla::Music music(vorla::platform::MakeMusicEngine,
+    vorla::Music music([&output] { return vorla::platform::MakeMusicEngine(output); },
                        [](const QString& text) { vorla::platform::MsgBox(text); });
 
     vorla::ShellEnvironment env;

@@ -13,7 +13,8 @@ AssetReader ProgramAssets() {
     return [](int id, const std::string& type) { return platform::LoadResData(id, type); };
 }
 
-BasWave::BasWave(AssetReader readAsset) : readAsset_(std::move(readAsset)) {}
+BasWave::BasWave(platform::AudioOutput& output, AssetReader readAsset)
+    : readAsset_(std::move(readAsset)), output_(output) {}
 
 BasWave::~BasWave() {
     // The service stops the effect before its bytes go.
@@ -21,17 +22,11 @@ BasWave::~BasWave() {
     WaveData_.reset();
 }
 
-bool BasWave::HasWaveDevice() {
-    if (!output_ || !output_->IsOpen()) {
-        output_ = platform::SharedAudioOutput();
-        sound_.reset();
-    }
-    return output_->IsOpen();
-}
+bool BasWave::HasWaveDevice() { return output_.Open(); }
 
 platform::SoundService& BasWave::Service() {
     if (!sound_) {
-        if (!output_ || !output_->IsOpen()) output_ = platform::SharedAudioOutput();
+        output_.Open();
         sound_ = std::make_unique<platform::SoundService>(output_);
     }
     return *sound_;

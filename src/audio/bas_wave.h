@@ -25,13 +25,14 @@ AssetReader ProgramAssets();
 
 class BasWave {
 public:
-    explicit BasWave(AssetReader readAsset = ProgramAssets());
+    // Plays through the output, which must outlive this object.
+    explicit BasWave(platform::AudioOutput& output, AssetReader readAsset = ProgramAssets());
     ~BasWave();
     BasWave(const BasWave&) = delete;
     BasWave& operator=(const BasWave&) = delete;
 
-    // True when there is a sound output. It is opened here and kept for the
-    // effects (and shared with the music) while this object lives.
+    // True when there is a sound output: the output is opened here, unless
+    // it is open, for the effects and the music.
     bool HasWaveDevice();
 
     // Plays sound effect id. Without flags it plays synchronously (6:
@@ -51,7 +52,7 @@ private:
     platform::SoundService& Service();
 
     AssetReader readAsset_;
-    std::shared_ptr<platform::AudioOutput> output_;
+    platform::AudioOutput& output_;
     std::unique_ptr<platform::SoundService> sound_;
     std::shared_ptr<const std::vector<uint8_t>> WaveData_;
 };

@@ -29,7 +29,9 @@ public:
 
     static inline const QString kLoadError = QStringLiteral("There was an Error; music may not have been loaded correctly");
 
-    explicit Music(EngineFactory makeEngine = platform::MakeMusicEngine, ShowMessage showMessage = {});
+    // makeEngine makes the engine the first time it is needed (the real one:
+    // platform::MakeMusicEngine on the program's sound output).
+    explicit Music(EngineFactory makeEngine, ShowMessage showMessage = {});
     ~Music();
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;

@@ -1,9 +1,10 @@
 // The music engine: a performance that plays segments, a loader that makes a
 // segment of a standard MIDI file, and the state of one play of a segment,
 // with the operations the game's music uses. Behind them, FluidSynth renders
-// a loaded tune once, with the General MIDI soundfont (see SoundFontPath),
-// into memory on a thread of its own, and SDL2_mixer plays it from there as
-// its music; the interfaces let tests put a fake in its place.
+// a loaded tune once, with the General MIDI soundfont (see SoundFontPath), on
+// a thread of its own, and keeps it in memory compressed without loss;
+// SDL2_mixer plays it from there as its music. The interfaces let tests put a
+// fake in its place.
 //
 // Every operation reports failure in its result and never throws.
 #pragma once
@@ -70,8 +71,11 @@ public:
     virtual std::unique_ptr<MusicLoader> DirectMusicLoaderCreate() = 0;
 };
 
-// The engine on SDL2_mixer and FluidSynth; never null.
-std::unique_ptr<MusicEngine> MakeMusicEngine();
+class AudioOutput;
+
+// The engine on SDL2_mixer and FluidSynth, playing through the output, which
+// must outlive the engine and everything it makes; never null.
+std::unique_ptr<MusicEngine> MakeMusicEngine(AudioOutput& output);
 
 // The mixer's music volume (0..128) for a master volume in hundredths of a
 // decibel: 128 * 10^(v / 2000), rounded and clamped; 0 dB and more is full

@@ -15,17 +15,6 @@ constexpr int kChannels = 2;
 constexpr int kChunkFrames = 1024;
 constexpr const char* kDefaultSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
-// The one output that is open, held weakly: its holders decide how long it
-// lives. It stays a process-wide handle because what it stands for is one:
-// SDL_mixer has a single audio device for the whole process, which
-// Mix_OpenAudioDevice and Mix_CloseAudio open and close wherever they are
-// called. Outputs made per owner would open and close that one device under
-// each other; this handle lets the effects and the music share it instead.
-std::weak_ptr<AudioOutput>& OpenOutput() {
-    static std::weak_ptr<AudioOutput> output;
-    return output;
-}
-
 }  // namespace
 
 std::string SoundFontPath() {
@@ -34,14 +23,25 @@ std::string SoundFontPath() {
     return kDefaultSoundFont;
 }
 
-AudioOutput::AudioOutput(Key) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    sdlAudio_ = true;
+bool AudioOutput::Open() {
+    if (open_) return true;
+    // The mixer's one device is held by another output: opening it again
+    // would only count one more user of it, and this output's closing would
+    // take it from under the other.
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) return false;
+    if (!sdlAudio_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        sdlAudio_ = true;
+    }
     // The mixer decodes nothing but WAV images (the music engine renders the
     // tune itself), so none of its decoders is set up. No changes allowed:
     // the mixer works in exactly this format, and SDL converts for the
     // device when it has to.
-    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kChannels, kChunkFrames, nullptr, 0) != 0) return;
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kChannels, kChunkFrames, nullptr, 0) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlAudio_ = false;
+        return false;
+    }
     open_ = true;
     int frequency = 0;
     Uint16 format = 0;
@@ -53,6 +53,7 @@ AudioOutput::AudioOutput(Key) {
     bytesPerFrame_ = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
     Mix_ReserveChannels(kEffectChannel + 1);
     Mix_SetPostMix(&AudioOutput::CountFrames, this);
+    return true;
 }
 
 AudioOutput::~AudioOutput() {
@@ -74,21 +75,12 @@ void AudioOutput::CountFrames(void* self, uint8_t* /*stream*/, int len) {
     }
 }
 
-std::shared_ptr<AudioOutput> SharedAudioOutput() {
-    if (auto output = OpenOutput().lock()) return output;
-    auto output = std::make_shared<AudioOutput>(AudioOutput::Key{});
-    if (output->IsOpen()) OpenOutput() = output;
-    return output;
-}
-
-bool HasWaveDevice() { return SharedAudioOutput()->IsOpen(); }
-
-SoundService::SoundService(std::shared_ptr<AudioOutput> output) : output_(std::move(output)) {}
+SoundService::SoundService(AudioOutput& output) : output_(output) {}
 
 SoundService::~SoundService() { Release(); }
 
 bool SoundService::PlaySound(std::shared_ptr<const std::vector<uint8_t>> image, uint32_t flags) {
-    if (!output_ || !output_->IsOpen()) return false;
+    if (!output_.IsOpen()) return false;
     if ((flags & SND_MEMORY) == 0 || !image || image->empty() || image->size() > INT_MAX) return false;
     constexpr int channel = AudioOutput::kEffectChannel;
     if ((flags & SND_NOSTOP) != 0 && Mix_Playing(channel) != 0) return false;
@@ -112,7 +104,7 @@ bool SoundService::PlaySound(std::shared_ptr<const std::vector<uint8_t>> image, 
 }
 
 bool SoundService::IsPlaying() const {
-    return output_ && output_->IsOpen() && chunk_ != nullptr &&
+    return output_.IsOpen() && chunk_ != nullptr &&
            Mix_Playing(AudioOutput::kEffectChannel) != 0;
 }
 
@@ -122,9 +114,9 @@ void SoundService::WaitUntilDone(const Mix_Chunk* chunk) {
     // Sleep in short steps until the channel has played the effect out. The
     // wait is bounded by the effect's length and a second more, in case the
     // device stalls.
-    const int bytesPerFrame = output_->Channels() * static_cast<int>(SDL_AUDIO_BITSIZE(output_->Format()) / 8);
+    const int bytesPerFrame = output_.Channels() * static_cast<int>(SDL_AUDIO_BITSIZE(output_.Format()) / 8);
     const uint64_t frames = bytesPerFrame > 0 ? chunk->alen / static_cast<uint32_t>(bytesPerFrame) : 0;
-    const uint64_t lengthMs = output_->Frequency() > 0 ? frames * 1000 / static_cast<uint64_t>(output_->Frequency()) : 0;
+    const uint64_t lengthMs = output_.Frequency() > 0 ? frames * 1000 / static_cast<uint64_t>(output_.Frequency()) : 0;
     const uint64_t deadline = SDL_GetTicks64() + lengthMs + 1000;
     while (Mix_Playing(AudioOutput::kEffectChannel) != 0 && SDL_GetTicks64() < deadline) SDL_Delay(5);
     Mix_HaltChannel(AudioOutput::kEffectChannel);

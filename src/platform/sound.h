@@ -1,10 +1,10 @@
 // The sound output and the sound-effect service, on SDL2_mixer.
 //
 // One AudioOutput (SDL's audio subsystem with the mixer opened on it) is
-// shared by the sound effects and the music; it stays open while anything
-// holds it and closes when the last holder lets go. The sound service plays a
-// WAV image held in memory on one mixer channel of its own, the way the
-// game's effects want it: a new effect cuts off the one playing.
+// shared by the sound effects and the music: main makes it and hands it to
+// both, and it closes when main lets it go. The sound service plays a WAV
+// image held in memory on one mixer channel of its own, the way the game's
+// effects want it: a new effect cuts off the one playing.
 #pragma once
 
 #include <atomic>
@@ -29,15 +29,22 @@ using vorla::SND_NOSTOP;
 // Debian's TimGM6mb.
 std::string SoundFontPath();
 
+// The sound output. SDL_mixer has a single audio device for the whole
+// process, so one output can be open at a time: while one holds the mixer,
+// another one's Open fails. Whatever plays through an output (the effects'
+// service, the music engine's objects) must go before it.
 class AudioOutput {
-    struct Key {};  // only SharedAudioOutput makes one
-
 public:
-    explicit AudioOutput(Key);
+    AudioOutput() = default;
+    // Closes what Open opened.
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
+    // Opens the output unless it is open: SDL finds an audio driver with an
+    // output, and the mixer opens on it. True when the output is open; after
+    // a failure nothing stays open, and the next call tries again.
+    bool Open();
     bool IsOpen() const { return open_; }
     // The format the mixer plays in: 44100 Hz, 16-bit, stereo (valid while
     // open).
@@ -53,7 +60,6 @@ public:
     static constexpr int kEffectChannel = 0;
 
 private:
-    friend std::shared_ptr<AudioOutput> SharedAudioOutput();
     static void CountFrames(void* self, uint8_t* stream, int len);
 
     bool sdlAudio_ = false;
@@ -65,19 +71,11 @@ private:
     std::atomic<uint64_t> frames_{0};
 };
 
-// The output that is open now, or a newly opened one. When no output can be
-// opened the result is a closed output (never null); the next call tries
-// again.
-std::shared_ptr<AudioOutput> SharedAudioOutput();
-
-// True when a sound output can be opened (SDL finds an audio driver with an
-// output, and the mixer opens on it).
-bool HasWaveDevice();
-
 // Plays WAV images held in memory, one at a time.
 class SoundService {
 public:
-    explicit SoundService(std::shared_ptr<AudioOutput> output);
+    // Plays through the output, which must outlive the service.
+    explicit SoundService(AudioOutput& output);
     ~SoundService();
     SoundService(const SoundService&) = delete;
     SoundService& operator=(const SoundService&) = delete;
@@ -97,7 +95,7 @@ private:
     void WaitUntilDone(const Mix_Chunk* chunk);
     void Release();
 
-    std::shared_ptr<AudioOutput> output_;
+    AudioOutput& output_;
     std::shared_ptr<const std::vector<uint8_t>> image_;
     Mix_Chunk* chunk_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/music_engine.h"
+#include "platform/sound.h"
 
 namespace vorla::testing {
 
@@ -117,7 +118,8 @@ inline auto FakeEngineFactory(EngineScript& script) {
 // (owned by whoever asked for it).
 class ObservedEngine final : public platform::MusicEngine {
 public:
-    explicit ObservedEngine(platform::MusicPerformance** seen) : seen_(seen) {}
+    ObservedEngine(platform::MusicPerformance** seen, platform::AudioOutput& output)
+        : inner_(platform::MakeMusicEngine(output)), seen_(seen) {}
     std::unique_ptr<platform::MusicPerformance> DirectMusicPerformanceCreate() override {
         auto perf = inner_->DirectMusicPerformanceCreate();
         *seen_ = perf.get();
@@ -128,7 +130,7 @@ public:
     }
 
 private:
-    std::unique_ptr<platform::MusicEngine> inner_ = platform::MakeMusicEngine();
+    std::unique_ptr<platform::MusicEngine> inner_;
     platform::MusicPerformance** seen_;
 };
 

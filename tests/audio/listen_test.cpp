@@ -30,15 +30,15 @@ TEST(ListenTest, DISABLED_PlayOneSoundToItsEnd) {
     const std::string type = item.substr(0, colon);
     const int id = std::stoi(item.substr(colon + 1));
 
-    const auto output = platform::SharedAudioOutput();
-    ASSERT_TRUE(output->IsOpen());
+    platform::AudioOutput output;
+    ASSERT_TRUE(output.Open());
     // The script reads the samples in exactly this format.
-    ASSERT_EQ(output->Frequency(), 44100);
-    ASSERT_EQ(output->Channels(), 2);
-    ASSERT_EQ(output->Format(), AUDIO_S16LSB);
+    ASSERT_EQ(output.Frequency(), 44100);
+    ASSERT_EQ(output.Channels(), 2);
+    ASSERT_EQ(output.Format(), AUDIO_S16LSB);
 
     if (type == "SOUND") {
-        BasWave wave;
+        BasWave wave(output);
         ASSERT_TRUE(wave.HasWaveDevice());
         wave.PlayWaveRes(static_cast<int16_t>(id));  // synchronous
         ASSERT_NE(wave.WaveData(), nullptr);
@@ -52,17 +52,17 @@ TEST(ListenTest, DISABLED_PlayOneSoundToItsEnd) {
     const std::string path = dir.filePath("tempxxxx.mid").toStdString();
     ASSERT_TRUE(SaveResToFile(static_cast<int16_t>(id), "MIDI", path));
     platform::MusicPerformance* perf = nullptr;
-    Music music([&] { return std::make_unique<testing::ObservedEngine>(&perf); },
+    Music music([&] { return std::make_unique<testing::ObservedEngine>(&perf, output); },
                 [](const QString& text) { ADD_FAILURE() << text.toStdString(); });
     music.InitMusic();
     music.LoadMusic(path);
     std::filesystem::remove(path);
     ASSERT_NE(perf, nullptr);
-    const uint64_t start = output->FramesMixed();
+    const uint64_t start = output.FramesMixed();
     music.PlayMusic();
     ASSERT_EQ(perf->IsPlaying(nullptr, nullptr), true);
     ASSERT_TRUE(testing::WaitFor([&] { return perf->IsPlaying(nullptr, nullptr) == false; }, 15 * 60 * 1000));
-    std::printf("tune played %.3f s\n", static_cast<double>(output->FramesMixed() - start) / output->Frequency());
+    std::printf("tune played %.3f s\n", static_cast<double>(output.FramesMixed() - start) / output.Frequency());
     music.StopMusic();
     music.CloseDown();
 }

@@ -111,7 +111,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<platform::MusicEngine> engine = platform::MakeMusicEngine();
+    platform::AudioOutput output;
+    std::unique_ptr<platform::MusicEngine> engine = platform::MakeMusicEngine(output);
 };
 
 TEST_F(SdlMusicEngineTest, PlaysATuneHeldInMemory) {
@@ -144,12 +145,11 @@ TEST_F(SdlMusicEngineTest, ATuneEndsWithItsLastTickAndPlaysAgain) {
     ASSERT_NE(segment, nullptr);
     auto first = perf->PlaySegment(*segment, 0, 0);
     ASSERT_NE(first, nullptr);
-    const auto output = platform::SharedAudioOutput();
-    const uint64_t started = output->FramesMixed();
+    const uint64_t started = output.FramesMixed();
     ASSERT_TRUE(WaitFor([&] { return perf->IsPlaying(segment.get(), first.get()) == false; }, 20000));
     // It ends when its 0.3 s have played, not seconds later when the
     // synthesiser's player has let the last note ring out.
-    EXPECT_LT(output->FramesMixed() - started, static_cast<uint64_t>(1.5 * output->Frequency()));
+    EXPECT_LT(output.FramesMixed() - started, static_cast<uint64_t>(1.5 * output.Frequency()));
 
     auto second = perf->PlaySegment(*segment, 0, 0);
     ASSERT_NE(second, nullptr);
@@ -302,12 +302,16 @@ struct Recording {
 
 class RecordedMusicTest : public SdlMusicEngineTest {
 protected:
-    Recording Record(const std::function<void()>& play) {
+    // What plays through an output and an engine of its own, on SDL's disk
+    // driver; both are closed again when play returns.
+    Recording Record(const std::function<void(platform::MusicEngine& engine, platform::AudioOutput& output)>& play) {
         const std::string raw = dir.filePath("out.raw").toStdString();
         {
             ScopedEnv driver("SDL_AUDIODRIVER", "disk");
             ScopedEnv file("SDL_DISKAUDIOFILE", raw);
-            play();  // everything it opened is closed again when it returns
+            platform::AudioOutput recorded;
+            const auto recordedEngine = platform::MakeMusicEngine(recorded);
+            play(*recordedEngine, recorded);
         }
         const Bytes bytes = testing::ReadBytes(raw);
         Recording rec;
@@ -320,18 +324,17 @@ protected:
 TEST_F(RecordedMusicTest, SwitchingOnAgainStartsFromTheFirstNote) {
     // A note at the start, then a second of silence.
     const std::string path = TuneFile(MakeTune(100, 1500));
-    const Recording rec = Record([&] {
-        auto perf = engine->DirectMusicPerformanceCreate();
+    const Recording rec = Record([&](platform::MusicEngine& engine, platform::AudioOutput& output) {
+        auto perf = engine.DirectMusicPerformanceCreate();
         ASSERT_TRUE(perf->Init());
-        const auto output = platform::SharedAudioOutput();
-        ASSERT_EQ(output->Format(), AUDIO_S16LSB);
-        auto segment = engine->DirectMusicLoaderCreate()->LoadSegment(path);
+        ASSERT_EQ(output.Format(), AUDIO_S16LSB);
+        auto segment = engine.DirectMusicLoaderCreate()->LoadSegment(path);
         ASSERT_NE(segment, nullptr);
         auto state = perf->PlaySegment(*segment, 0, 0);
-        ASSERT_TRUE(WaitPlayed(*output, 0.6));
+        ASSERT_TRUE(WaitPlayed(output, 0.6));
         perf->Stop(segment.get(), state.get(), 0, 0);
         state = perf->PlaySegment(*segment, 0, 0);
-        ASSERT_TRUE(WaitPlayed(*output, 0.6));
+        ASSERT_TRUE(WaitPlayed(output, 0.6));
         perf->Stop(segment.get(), state.get(), 0, 0);
     });
     const auto onsets = rec.Onsets();
@@ -342,50 +345,109 @@ TEST_F(RecordedMusicTest, SwitchingOnAgainStartsFromTheFirstNote) {
     EXPECT_LE(onsets[1] - onsets[0], 160u);
 }
 
-TEST_F(RecordedMusicTest, TheNotesComeAtTheirTimes) {
-    // Four short notes 0.7 s apart, played while the tune is still being
-    // rendered and copied block by block: no piece of it may be lost or
-    // played twice.
-    std::vector<uint8_t> track = {0x00, 0xC0, 0x00};
-    for (int i = 0; i < 4; ++i) {
+// The peak of each channel in the 10 ms windows [from, from + count).
+std::pair<int, int> ChannelPeaks(const Recording& rec, size_t from, size_t count) {
+    int left = 0, right = 0;
+    for (size_t i = from * 882; i < (from + count) * 882 && i + 1 < rec.samples.size(); i += 2) {
+        left = std::max(left, std::abs(int{rec.samples[i]}));
+        right = std::max(right, std::abs(int{rec.samples[i + 1]}));
+    }
+    return {left, right};
+}
+
+TEST_F(RecordedMusicTest, TheNotesComeAtTheirTimesOnTheirSides) {
+    // Eight short notes 0.7 s apart, by turns on the left and on the right:
+    // more than five seconds, so the play goes through chunks that are
+    // rendered, compressed and decoded while it plays. No piece of the tune
+    // may be lost, played twice or played on the wrong side.
+    std::vector<uint8_t> track = {0x00, 0xC0, 0x00, 0x00, 0xC1, 0x00,
+                                  0x00, 0xB0, 10,   0,    0x00, 0xB1, 10, 127};  // pan: left, right
+    for (int i = 0; i < 8; ++i) {
+        const uint8_t channel = static_cast<uint8_t>(i % 2);
         testing::PutVarLen(track, i == 0 ? 0 : 576);  // 0.6 s of rest at 960 ticks a second
-        track.insert(track.end(), {0x90, 72, 110});
+        track.insert(track.end(), {static_cast<uint8_t>(0x90 | channel), 72, 110});
         testing::PutVarLen(track, 96);  // 0.1 s
-        track.insert(track.end(), {0x80, 72, 0});
+        track.insert(track.end(), {static_cast<uint8_t>(0x80 | channel), 72, 0});
     }
     track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
     const std::string path = TuneFile(MidiFile(0, 480, {track}));
-    const Recording rec = Record([&] {
-        auto perf = engine->DirectMusicPerformanceCreate();
+    const Recording rec = Record([&](platform::MusicEngine& engine, platform::AudioOutput&) {
+        auto perf = engine.DirectMusicPerformanceCreate();
         ASSERT_TRUE(perf->Init());
-        auto segment = engine->DirectMusicLoaderCreate()->LoadSegment(path);
+        auto segment = engine.DirectMusicLoaderCreate()->LoadSegment(path);
         ASSERT_NE(segment, nullptr);
         auto state = perf->PlaySegment(*segment, 0, 0);
-        ASSERT_TRUE(WaitFor([&] { return perf->IsPlaying(segment.get(), state.get()) == false; }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return perf->IsPlaying(segment.get(), state.get()) == false; }, 30000));
     });
     const auto onsets = rec.Onsets();
-    ASSERT_EQ(onsets.size(), 4u);
-    for (size_t i = 1; i < onsets.size(); ++i) {
-        EXPECT_GE(onsets[i] - onsets[i - 1], 69u) << i;
-        EXPECT_LE(onsets[i] - onsets[i - 1], 71u) << i;
+    ASSERT_EQ(onsets.size(), 8u);
+    for (size_t i = 0; i < onsets.size(); ++i) {
+        if (i > 0) {
+            EXPECT_GE(onsets[i] - onsets[i - 1], 69u) << i;
+            EXPECT_LE(onsets[i] - onsets[i - 1], 71u) << i;
+        }
+        const auto [left, right] = ChannelPeaks(rec, onsets[i], 10);
+        if (i % 2 == 0) EXPECT_GT(left, 4 * right) << "note " << i << " on the left";
+        else EXPECT_GT(right, 4 * left) << "note " << i << " on the right";
     }
+}
+
+TEST_F(RecordedMusicTest, ASecondPlaySoundsSampleForSampleAsTheFirst) {
+    // Three notes in a second and a half; the first play comes as the tune is
+    // rendered, the second from what was kept of it.
+    std::vector<uint8_t> track = {0x00, 0xC0, 0x00};
+    for (uint8_t key : {60, 64, 67}) {
+        track.insert(track.end(), {0x00, 0x90, key, 100});
+        testing::PutVarLen(track, 400);
+        track.insert(track.end(), {0x80, key, 0});
+    }
+    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    const std::string path = TuneFile(MidiFile(0, 480, {track}));
+    size_t secondFrom = 0;  // the samples recorded before the second play
+    const Recording rec = Record([&](platform::MusicEngine& engine, platform::AudioOutput& output) {
+        auto perf = engine.DirectMusicPerformanceCreate();
+        ASSERT_TRUE(perf->Init());
+        auto segment = engine.DirectMusicLoaderCreate()->LoadSegment(path);
+        ASSERT_NE(segment, nullptr);
+        for (int play = 0; play < 2; ++play) {
+            if (play == 1) secondFrom = static_cast<size_t>(output.FramesMixed()) * 2;
+            auto state = perf->PlaySegment(*segment, 0, 0);
+            ASSERT_NE(state, nullptr);
+            ASSERT_TRUE(WaitFor([&] { return perf->IsPlaying(segment.get(), state.get()) == false; }, 20000));
+            perf->Stop(segment.get(), state.get(), 0, 0);
+        }
+    });
+    const auto firstSound = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (std::abs(int{rec.samples[i]}) > 200) return i & ~size_t{1};
+        return to;
+    };
+    ASSERT_GT(secondFrom, 0u);
+    ASSERT_LE(secondFrom, rec.samples.size());
+    const size_t a = firstSound(0, secondFrom);
+    const size_t b = firstSound(secondFrom, rec.samples.size());
+    const size_t length = 2 * 44100;  // a second of the tune, both sides
+    ASSERT_LE(a + length, secondFrom);
+    ASSERT_LE(b + length, rec.samples.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < length; ++i) differing += rec.samples[a + i] != rec.samples[b + i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
 }
 
 TEST_F(RecordedMusicTest, TheMasterVolumeScalesWhatIsHeard) {
     // One long note, its first half second played at -30 dB and then at the
     // game's 3.6 dB (full volume).
     const std::string path = TuneFile(MakeTune(1000));
-    const Recording rec = Record([&] {
-        auto perf = engine->DirectMusicPerformanceCreate();
+    const Recording rec = Record([&](platform::MusicEngine& engine, platform::AudioOutput& output) {
+        auto perf = engine.DirectMusicPerformanceCreate();
         ASSERT_TRUE(perf->Init());
-        const auto output = platform::SharedAudioOutput();
-        auto segment = engine->DirectMusicLoaderCreate()->LoadSegment(path);
+        auto segment = engine.DirectMusicLoaderCreate()->LoadSegment(path);
         ASSERT_NE(segment, nullptr);
         for (int32_t volume : {-3000, 360}) {
             ASSERT_TRUE(perf->SetMasterVolume(volume));
             auto state = perf->PlaySegment(*segment, 0, 0);
             ASSERT_NE(state, nullptr);
-            ASSERT_TRUE(WaitPlayed(*output, 0.5));
+            ASSERT_TRUE(WaitPlayed(output, 0.5));
             perf->Stop(segment.get(), state.get(), 0, 0);
         }
     });
@@ -405,7 +467,7 @@ class MusicOnTheEngineTest : public SdlMusicEngineTest {
 protected:
     platform::MusicPerformance* perf = nullptr;
     std::vector<QString> messages;
-    Music music{[this] { return std::make_unique<testing::ObservedEngine>(&perf); },
+    Music music{[this] { return std::make_unique<testing::ObservedEngine>(&perf, output); },
                 [this](const QString& text) { messages.push_back(text); }};
 };
 

@@ -27,29 +27,59 @@ using Bytes = std::vector<uint8_t>;
 std::shared_ptr<const Bytes> Image(Bytes bytes) { return std::make_shared<const Bytes>(std::move(bytes)); }
 
 TEST(WaveDeviceTest, TheDummyDriverIsADevice) {
-    EXPECT_TRUE(platform::HasWaveDevice());
-    BasWave wave;
+    platform::AudioOutput output;
+    EXPECT_FALSE(output.IsOpen()) << "opened only when asked";
+    BasWave wave(output);
     EXPECT_TRUE(wave.HasWaveDevice());
-    const auto output = platform::SharedAudioOutput();
-    EXPECT_EQ(output->Frequency(), 44100);
-    EXPECT_EQ(output->Channels(), 2);
+    EXPECT_TRUE(output.IsOpen());
+    EXPECT_EQ(output.Frequency(), 44100);
+    EXPECT_EQ(output.Channels(), 2);
+    EXPECT_TRUE(wave.HasWaveDevice()) << "asked again, the open output answers";
 }
 
 TEST(WaveDeviceTest, WithoutAnyDeviceNothingPlaysAndNothingBreaks) {
     ScopedEnv driver("SDL_AUDIODRIVER", "nosuchdriver");
-    EXPECT_FALSE(platform::HasWaveDevice());
-
+    platform::AudioOutput output;
     FakeAssets assets;
     assets.items[{101, "SOUND"}] = MakeWav(300);
-    BasWave wave(assets.Reader());
+    BasWave wave(output, assets.Reader());
     EXPECT_FALSE(wave.HasWaveDevice());
+    EXPECT_FALSE(output.IsOpen());
     wave.PlayWaveRes(101, SND_ASYNC);
     EXPECT_FALSE(wave.IsPlaying());
     wave.PlayWaveRes(101);  // synchronous, and still returns
     EXPECT_FALSE(wave.IsPlaying());
 
-    platform::SoundService service(platform::SharedAudioOutput());
+    platform::SoundService service(output);
     EXPECT_FALSE(service.PlaySound(Image(MakeWav(100)), SND_ASYNC | SND_MEMORY));
+}
+
+// SDL_mixer has one device for the whole process: a second output opened on
+// it would close it under the first when it went.
+TEST(WaveDeviceTest, OneOutputHoldsTheMixerAtATime) {
+    platform::AudioOutput first;
+    ASSERT_TRUE(first.Open());
+    platform::SoundService effects(first);
+    ASSERT_TRUE(effects.PlaySound(Image(MakeWav(1000)), SND_ASYNC | SND_MEMORY));
+    {
+        platform::AudioOutput second;
+        EXPECT_FALSE(second.Open());
+        EXPECT_FALSE(second.IsOpen());
+    }
+    EXPECT_TRUE(first.IsOpen());
+    EXPECT_TRUE(effects.IsPlaying()) << "the second output's going closed nothing";
+    effects.Stop();
+}
+
+TEST(WaveDeviceTest, AFailedOpenIsTriedAgain) {
+    platform::AudioOutput output;
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "nosuchdriver");
+        EXPECT_FALSE(output.Open());
+    }
+    EXPECT_TRUE(output.Open()) << "the dummy driver is there now";
+    platform::AudioOutput other;
+    EXPECT_FALSE(other.Open());
 }
 
 class PlayWaveResTest : public ::testing::Test {
@@ -62,7 +92,8 @@ protected:
     }
 
     FakeAssets assets;
-    BasWave wave{assets.Reader()};
+    platform::AudioOutput output;
+    BasWave wave{output, assets.Reader()};
 };
 
 TEST_F(PlayWaveResTest, FlagsDecideWhetherTheCallWaitsForTheEnd) {
@@ -135,7 +166,9 @@ TEST_F(PlayWaveResTest, AnUnplayableEffectBreaksNothing) {
 }
 
 TEST(SoundServiceTest, NoStopLeavesThePlayingEffectAlone) {
-    platform::SoundService service(platform::SharedAudioOutput());
+    platform::AudioOutput output;
+    ASSERT_TRUE(output.Open());
+    platform::SoundService service(output);
     ASSERT_TRUE(service.PlaySound(Image(MakeWav(1000)), SND_ASYNC | SND_MEMORY));
     auto other = Image(MakeWav(200));
     std::weak_ptr<const Bytes> otherSeen = other;
@@ -149,7 +182,9 @@ TEST(SoundServiceTest, NoStopLeavesThePlayingEffectAlone) {
 }
 
 TEST(SoundServiceTest, PlaysOnlyImagesInMemory) {
-    platform::SoundService service(platform::SharedAudioOutput());
+    platform::AudioOutput output;
+    ASSERT_TRUE(output.Open());
+    platform::SoundService service(output);
     EXPECT_FALSE(service.PlaySound(Image(MakeWav(200)), SND_ASYNC));
     EXPECT_FALSE(service.PlaySound(Image({}), SND_ASYNC | SND_MEMORY));
     EXPECT_FALSE(service.PlaySound(nullptr, SND_ASYNC | SND_MEMORY));
@@ -158,7 +193,8 @@ TEST(SoundServiceTest, PlaysOnlyImagesInMemory) {
 
 // The seven effects the game carries.
 TEST(ProgramSoundsTest, EveryEffectPlaysFromTheAssets) {
-    BasWave wave;
+    platform::AudioOutput output;
+    BasWave wave(output);
     ASSERT_TRUE(wave.HasWaveDevice());
     for (int16_t id = 101; id <= 107; ++id) {
         SCOPED_TRACE(id);

@@ -38,7 +38,8 @@ struct Game {
     GameState state;
     platform::ManualTicks ticks;
     FakePump pump{ticks};
-    BasWave wave;
+    platform::AudioOutput output;
+    BasWave wave{output};
     platform::TimeSeededRandom random{42};
     Form_Main form{state, ticks, pump,
                    {.playWave = [this](int16_t id, uint32_t flags) { wave.PlayWaveRes(id, flags); },

@@ -97,12 +97,13 @@ struct Tour {
     platform::SteadyTicks ticks;
     platform::QtEventPump pump;
     platform::TimeSeededRandom random{8};
-    BasWave wave;
+    platform::AudioOutput output;
+    BasWave wave{output};
     Form_Main form{state, ticks, pump,
                    {.playWave = [this](int16_t id, uint32_t flags) { wave.PlayWaveRes(id, flags); },
                     .random = &random}};
     ScoreTableMemory tableMemory;
-    Music music;
+    Music music{[this] { return platform::MakeMusicEngine(output); }};
     ShellEnvironment env;
     std::unique_ptr<MainShell> shell;
 

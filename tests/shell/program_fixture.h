@@ -36,7 +36,8 @@ struct Program {
     GameState state;
     platform::ManualTicks ticks;
     FakePump pump{ticks};
-    BasWave wave;
+    platform::AudioOutput output;
+    BasWave wave{output};
     // Hears every sound effect the main window plays, before it plays.
     std::function<void(int16_t id)> heard;
     Form_Main form;
@@ -47,8 +48,8 @@ struct Program {
     std::unique_ptr<MainShell> shell;
     StrayWindowGuard strays;
 
-    explicit Program(RandomSource& random,
-                     Music::EngineFactory engine = platform::MakeMusicEngine)
+    // The real engine on the program's output, unless another is given.
+    explicit Program(RandomSource& random, Music::EngineFactory engine = {})
         : form(state, ticks, pump,
                {.playWave =
                     [this](int16_t id, uint32_t flags) {
@@ -57,7 +58,8 @@ struct Program {
                     },
                 .random = &random,
                 .twipsSource = At96Dpi}),
-          music(std::move(engine), [this](const QString& text) { musicMessages << text; }) {
+          music(engine ? std::move(engine) : [this] { return platform::MakeMusicEngine(output); },
+                [this](const QString& text) { musicMessages << text; }) {
         pump.handleWindowEvents = true;
         env.programDir = programDir.path().toStdString();
         env.tempPath = tempDir.path().toStdString() + "/";

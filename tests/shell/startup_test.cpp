@@ -46,14 +46,15 @@ struct ShellFixture {
     GameState state;
     platform::ManualTicks ticks;
     FakePump pump{ticks};
-    BasWave wave;
+    platform::AudioOutput output;
+    BasWave wave{output};
     ScriptedRandom random;
     Form_Main form{state, ticks, pump,
                    {.playWave = [this](int16_t id, uint32_t flags) { wave.PlayWaveRes(id, flags); },
                     .random = &random,
                     .twipsSource = At96Dpi}};
     QStringList messages;
-    Music music{platform::MakeMusicEngine, [this](const QString& text) { messages << text; }};
+    Music music{[this] { return platform::MakeMusicEngine(output); }, [this](const QString& text) { messages << text; }};
     int seeded = 0;
     std::vector<int> endedWith;
     ShellEnvironment env;
@@ -244,12 +245,13 @@ void CloseDuringAnimation(const std::string& programDir, const std::string& temp
     GameState state;
     platform::SteadyTicks ticks;
     platform::QtEventPump pump;
-    BasWave wave;
+    platform::AudioOutput output;
+    BasWave wave(output);
     platform::TimeSeededRandom random;
     Form_Main form(state, ticks, pump,
                    {.playWave = [&wave](int16_t id, uint32_t flags) { wave.PlayWaveRes(id, flags); },
                     .random = &random});
-    Music music;
+    Music music([&output] { return platform::MakeMusicEngine(output); });
     ShellEnvironment env;  // the real end of the program
     env.programDir = programDir;
     env.tempPath = tempPath;
