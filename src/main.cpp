@@ -7,6 +7,7 @@
 #include "audio/music.h"
 #include "display/form_main.h"
 #include "platform/application.h"
+#include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -19,8 +20,12 @@ int main(int argc, char** argv) {
     // The game handles the system's requests to end itself (below), not the
     // sound library.
     setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+    // The system's font configuration is read meanwhile: the window's first
+    // text needs it.
+    vorla::platform::FontConfigurationReader fontConfiguration;
     vorla::platform::PrepareApplication();
     QApplication app(argc, argv);
+    fontConfiguration.Wait();
     QApplication::setApplicationName("Vorla");
     vorla::platform::SetUpApplication();
     // Qt fills large areas (the window's background picture) on its thread

@@ -4,7 +4,7 @@
 VORLA_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libxcb1-dev qt6-translations-l10n
-  libsdl2-mixer-dev libfluidsynth-dev libflac-dev timgm6mb-soundfont
+  libsdl2-mixer-dev libfluidsynth-dev libflac-dev libfontconfig-dev timgm6mb-soundfont
   fonts-arphic-uming fonts-lato
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   sox

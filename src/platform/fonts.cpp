@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <fontconfig/fontconfig.h>
+
+#include <system_error>
 
 namespace vorla::platform {
 
@@ -22,6 +25,22 @@ QFont GameFont(const char* family, double points) {
     font.setWeight(QString::fromUtf8(family) == kFontArialBlack ? QFont::Black : QFont::Normal);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+FontConfigurationReader::FontConfigurationReader() {
+    try {
+        // fontconfig may be started from any thread, and more than once: Qt's
+        // own start finds the configuration that this one read.
+        thread_ = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // Without a thread, Qt reads the configuration itself when it needs it.
+    }
+}
+
+FontConfigurationReader::~FontConfigurationReader() { Wait(); }
+
+void FontConfigurationReader::Wait() {
+    if (thread_.joinable()) thread_.join();
 }
 
 }  // namespace vorla::platform

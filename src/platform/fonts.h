@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <thread>
 
 namespace vorla::platform {
 
@@ -24,5 +25,22 @@ void InstallGameFonts();
 // its text: without smoothing, so that every stroke stands in its full colour
 // (the Ming face then comes from its own bitmaps at the small sizes).
 QFont GameFont(const char* family, double points);
+
+// Reads the system's font configuration and its caches (fontconfig) on a
+// thread of its own, while the start-up goes on with what needs no text; the
+// first font the game asks for then finds them read. Wait() returns once
+// they are read (and so does the destructor).
+class FontConfigurationReader {
+public:
+    FontConfigurationReader();
+    ~FontConfigurationReader();
+    FontConfigurationReader(const FontConfigurationReader&) = delete;
+    FontConfigurationReader& operator=(const FontConfigurationReader&) = delete;
+
+    void Wait();
+
+private:
+    std::thread thread_;
+};
 
 }  // namespace vorla::platform
