@@ -1,21 +1,30 @@
 #!/usr/bin/env bash
 # What the whole game costs against its floor: a program of one 630 x 530
 # window with a picture and a PCM loop mixed by SDL2_mixer (bench/whole/floor.cpp).
-# Both run side by side in one run, in turns, each on an X server of this
-# script's own (Xvfb), their sound going through SDL's disk driver into
-# /dev/null (which takes the samples in real time, so the mixer really mixes).
-# bench_probe starts each one and measures it from outside; every figure is
-# the median of the rounds, with its ratio to the floor's median.
+# Both run side by side in one run, each on an X server of this script's own
+# (Xvfb), their sound going through SDL's disk driver into /dev/null (which
+# takes the samples in real time, so the mixer really mixes). In each round
+# the floor, the game with music and the game with music off start a few
+# seconds apart, so that no start-up meets another, and then sit idle at the
+# same time. bench_probe starts each one and measures it from outside; every
+# figure is the median of the rounds, with its ratio to the floor's median.
+#
+# The game renders its tune once at start-up and plays it from memory, a
+# minute long and then again from its beginning: so the game sitting idle is
+# measured twice, during the tune's first play (from SETTLE_SECONDS on) and
+# once it has started again (from LATE_SECONDS on), with threads and memory
+# at both times.
 #
 #   bench/sound_cost.sh
 #
 #   VORLA_GAME=path     the game to measure (default build/vorla2)
 #   ROUNDS=5            rounds of floor, game with music, game with music off
-#   SETTLE_SECONDS=5    from exec to the reading of threads and memory and the
-#                       start of the idle measurement: after the start-up and
-#                       the tune's one-time render (the processor time of the
-#                       first seconds shows what the render costs)
+#   SETTLE_SECONDS=5    from exec to the first reading of threads and memory
+#                       and the start of the first idle measurement
+#   LATE_SECONDS=65     from exec to the second (the tune of 60 s has started
+#                       again)
 #   IDLE_SECONDS=10     length of each idle measurement
+#   STAGGER_SECONDS=4   between the starts of the programs of a round
 #   PLAY_SECONDS=120    length of the play before the last memory reading;
 #   PLAYS=3             plays, at the same time, each on its own X server
 #
@@ -36,7 +45,9 @@ probe=$(realpath "$build/bench/whole/bench_probe")
 picture=$(realpath assets/main.png)
 rounds=${ROUNDS:-5}
 settle_ms=$(( ${SETTLE_SECONDS:-5} * 1000 ))
+late_ms=$(( ${LATE_SECONDS:-65} * 1000 ))
 idle_ms=$(( ${IDLE_SECONDS:-10} * 1000 ))
+stagger=${STAGGER_SECONDS:-4}
 play_ms=$(( ${PLAY_SECONDS:-120} * 1000 ))
 plays=${PLAYS:-3}
 
@@ -81,21 +92,37 @@ run() {
     echo "$label: a run failed" >&2
 }
 
-start_x
-display=$x_display
-echo "measuring $game against the floor: $rounds rounds on $display, ${idle_ms} ms idle each" >&2
+declare -A displays
+for label in floor game off; do
+  start_x
+  displays[$label]=$x_display
+done
+# The game with music and the game with music off run at the same time, so
+# each from a folder of its own: one copy of the game runs per score folder,
+# and that is the folder beside the program.
+mkdir "$work/program-on" "$work/program-off"
+cp "$game" "$work/program-on/"
+cp "$game" "$work/program-off/"
+game_on="$work/program-on/$(basename "$game")"
+game_off="$work/program-off/$(basename "$game")"
+echo "measuring $game against the floor: $rounds rounds, ${idle_ms} ms idle from $((settle_ms / 1000)) s" \
+  "and from $((late_ms / 1000)) s" >&2
 for ((r = 0; r < rounds; ++r)); do
-  # Turns change places every round, so a drift of the machine's load falls
-  # on both.
-  if ((r % 2 == 0)); then
-    run "$display" floor -- "$floor" "$picture"
-    run "$display" game -- "$game"
-    run "$display" off --music-off -- "$game"
-  else
-    run "$display" off --music-off -- "$game"
-    run "$display" game -- "$game"
-    run "$display" floor -- "$floor" "$picture"
-  fi
+  # The order of the starts changes every round, so a drift of the machine's
+  # load falls on each.
+  order=(floor game off)
+  ((r % 2 == 1)) && order=(off game floor)
+  runs=()
+  for label in "${order[@]}"; do
+    case $label in
+      floor) run "${displays[floor]}" floor --late-ms "$late_ms" -- "$floor" "$picture" & ;;
+      game) run "${displays[game]}" game --late-ms "$late_ms" -- "$game_on" & ;;
+      off) run "${displays[off]}" off --music-off -- "$game_off" & ;;
+    esac
+    runs+=($!)
+    sleep "$stagger"
+  done
+  wait "${runs[@]}"
 done
 
 if ((play_ms > 0 && plays > 0)); then
@@ -131,14 +158,20 @@ row() {  # label game floor unit scale goal
 printf "| %-38s | %14s | %14s | %7s | %-8s |\n" figure game floor ratio goal
 printf "|%s|%s|%s|%s|%s|\n" "$(printf -- '-%.0s' {1..40})" "$(printf -- '-%.0s' {1..16})" \
   "$(printf -- '-%.0s' {1..16})" "$(printf -- '-%.0s' {1..9})" "$(printf -- '-%.0s' {1..10})"
-row "processor time, idle, music on" "$(median game idle_pct)" "$(median floor idle_pct)" "%" 1 "<= 3x"
-row "processor time, idle, music off" "$(median off idle_pct)" "$(median floor idle_pct)" "%" 1 ""
+early="$((settle_ms / 1000))-$(( (settle_ms + idle_ms) / 1000 )) s"
+late="$((late_ms / 1000))-$(( (late_ms + idle_ms) / 1000 )) s"
+row "processor time, idle, music on ($early)" "$(median game idle_pct)" "$(median floor idle_pct)" "%" 1 ""
+row "processor time, idle, music on ($late)" "$(median game late_idle_pct)" "$(median floor late_idle_pct)" "%" 1 "<= 3x"
+row "processor time, idle, music off ($early)" "$(median off idle_pct)" "$(median floor idle_pct)" "%" 1 ""
 row "start-up, exec to mapped window" "$(median game map_ms)" "$(median floor map_ms)" ms 1 "<= 1.5x"
 row "processor time in the first 2 s" "$(median game cpu_first_ms)" "$(median floor cpu_first_ms)" s 0.001 ""
 row "processor time in the first $(( (idle_ms + settle_ms) / 1000 )) s" "$(median game cpu_run_ms)" "$(median floor cpu_run_ms)" s 0.001 ""
+row "processor time in the first $((late_ms / 1000)) s" "$(median game cpu_late_ms)" "$(median floor cpu_late_ms)" s 0.001 ""
 row "threads after start-up ($((settle_ms / 1000)) s)" "$(median game threads)" "$(median floor threads)" "" 1 "<= 8"
+row "threads at $((late_ms / 1000)) s" "$(median game late_threads)" "$(median floor late_threads)" "" 1 "<= 8"
 row "resident memory after start-up ($((settle_ms / 1000)) s)" "$(median game rss_kb)" "$(median floor rss_kb)" MB 0.001024 "<= 1.6x"
+row "resident memory at $((late_ms / 1000)) s" "$(median game late_rss_kb)" "$(median floor late_rss_kb)" MB 0.001024 "<= 1.6x"
 row "processor time in $((play_ms / 1000)) s of play" "$(median play play_cpu_ms)" "" s 0.001 ""
-row "resident memory after $((play_ms / 1000)) s of play" "$(median play play_rss_kb)" "$(median floor rss_kb)" MB 0.001024 ""
+row "resident memory after $((play_ms / 1000)) s of play" "$(median play play_rss_kb)" "$(median floor late_rss_kb)" MB 0.001024 ""
 echo "(idle processor time in % of one core; medians of $rounds rounds and of $(wc -l <"$work/play" 2>/dev/null || echo 0) plays;"
-echo " the floor of the memory after play is its figure after start-up)"
+echo " the floor of the memory after play is its figure at $((late_ms / 1000)) s)"

@@ -1,14 +1,15 @@
 // Starts one program on the X display of $DISPLAY and measures it from the
 // outside: the time from exec to the map of its first top-level window, its
 // processor time in the first seconds, its threads and resident memory once
-// started, and its processor time while it sits idle. Optionally switches the
-// game's music off through its menu first, or plays the game (a level game
-// started from the menu, clicks on the board, Return for the message boxes)
-// and reads its resident memory and the processor time it took at the end.
-// Prints one line of key=value.
+// started, and its processor time while it sits idle. Optionally measures the
+// idle program a second time later on (its threads, memory and processor
+// time from --late-ms on), switches the game's music off through its menu
+// first, or plays the game (a level game started from the menu, clicks on the
+// board, Return for the message boxes) and reads its resident memory and the
+// processor time it took at the end. Prints one line of key=value.
 //
-//   bench_probe [--first-ms N] [--settle-ms N] [--idle-ms N] [--music-off]
-//               [--play-ms N] -- program [args...]
+//   bench_probe [--first-ms N] [--settle-ms N] [--idle-ms N] [--late-ms N]
+//               [--music-off] [--play-ms N] -- program [args...]
 //
 // Processor time is read from /proc/<pid>/task/*/schedstat (nanoseconds, all
 // threads; a thread that ends keeps the last value seen, sampled every 10 ms).
@@ -41,6 +42,7 @@ struct Options {
     int firstMs = 2000;
     int settleMs = 3000;
     int idleMs = 10000;
+    int lateMs = 0;
     bool musicOff = false;
     int playMs = 0;
     std::vector<char*> command;
@@ -144,6 +146,8 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!number(o.settleMs)) return false;
         } else if (a == "--idle-ms") {
             if (!number(o.idleMs)) return false;
+        } else if (a == "--late-ms") {
+            if (!number(o.lateMs)) return false;
         } else if (a == "--play-ms") {
             if (!number(o.playMs)) return false;
         } else if (a == "--music-off") {
@@ -163,7 +167,10 @@ bool Parse(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: %s [--first-ms N] [--settle-ms N] [--idle-ms N] [--music-off] [--play-ms N] -- program [args]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s [--first-ms N] [--settle-ms N] [--idle-ms N] [--late-ms N] [--music-off] "
+                     "[--play-ms N] -- program [args]\n",
+                     argv[0]);
         return 2;
     }
     xcb_connection_t* conn = xcb_connect(nullptr, nullptr);
@@ -241,6 +248,20 @@ int main(int argc, char** argv) {
     const double runMs = since();
     const double cpuRunMs = static_cast<double>(idleEnd) / 1e6;
 
+    // The same once more, later on.
+    int lateThreads = -1;
+    long lateRss = -1;
+    double lateIdlePct = -1, cpuLateMs = -1;
+    if (o.lateMs > 0) {
+        sleepUntil(o.lateMs);
+        lateThreads = Threads(pid);
+        lateRss = RssKb(pid);
+        const uint64_t lateStart = cpu.Sample();
+        cpuLateMs = static_cast<double>(lateStart) / 1e6;
+        sleepUntil(o.lateMs + o.idleMs);
+        lateIdlePct = 100.0 * static_cast<double>(cpu.Sample() - lateStart) / 1e6 / o.idleMs;
+    }
+
     long playRss = -1;
     double playCpuMs = -1;
     if (o.playMs > 0 && mapped != 0) {
@@ -268,8 +289,9 @@ int main(int argc, char** argv) {
     waitpid(pid, &status, 0);
     std::printf(
         "map_ms=%.1f cpu_first_ms=%.1f threads=%d rss_kb=%ld idle_pct=%.3f run_ms=%.0f cpu_run_ms=%.1f "
-        "play_rss_kb=%ld play_cpu_ms=%.1f\n",
-        mapMs, cpuFirstMs, threads, rss, idlePct, runMs, cpuRunMs, playRss, playCpuMs);
+        "late_threads=%d late_rss_kb=%ld late_idle_pct=%.3f cpu_late_ms=%.1f play_rss_kb=%ld play_cpu_ms=%.1f\n",
+        mapMs, cpuFirstMs, threads, rss, idlePct, runMs, cpuRunMs, lateThreads, lateRss, lateIdlePct, cpuLateMs,
+        playRss, playCpuMs);
     xcb_disconnect(conn);
     return mapMs < 0 ? 1 : 0;
 }
