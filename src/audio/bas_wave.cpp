@@ -50,19 +50,16 @@ bool SaveResToFile(int16_t id, const std::string& type, const std::string& path,
     const std::optional<std::vector<uint8_t>> asset = readAsset(id, type);
     if (!asset) return false;
 
-    // Not following a link at the last step, and not blocking on a pipe
-    // someone put there.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (fd < 0) return false;
+    // Only a plain file of our own with one name: not a link, not a pipe
+    // someone put there, not another user's file or a second name of one.
     struct stat st {};
-    const bool ours = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
-    if (!ours) {
+    const int fd = platform::OpenPlainFile(path, O_WRONLY | O_CREAT, 0600, &st);
+    if (fd < 0) return false;
+    if (st.st_uid != ::geteuid() || st.st_nlink != 1) {
         ::close(fd);
         return false;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    bool ok = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-    ok = ok && ::ftruncate(fd, 0) == 0;
+    bool ok = ::ftruncate(fd, 0) == 0;
     ok = ok && platform::WriteAll(fd, asset->data(), asset->size());
     if (::close(fd) != 0) ok = false;
     return ok;

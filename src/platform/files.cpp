@@ -21,36 +21,38 @@ bool DeleteFile(const std::string& path) {
 
 BinaryFile::~BinaryFile() { Close(); }
 
+int OpenPlainFile(const std::string& path, int flags, mode_t mode, struct stat* info) {
+    if (path.empty()) return -1;
+    // O_NONBLOCK: opening a pipe (or a device) returns at once instead of
+    // waiting for its other end; the check below then refuses it.
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    struct stat status {};
+    const int fileFlags = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? ::fcntl(fd, F_GETFL) : -1;
+    if (fileFlags < 0 || ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    if (info != nullptr) *info = status;
+    return fd;
+}
+
 bool BinaryFile::Open(const std::string& path, Mode mode) {
     if (IsOpen()) Close();
-    if (path.empty()) return false;
-    // O_CREAT without O_TRUNC: made when missing, never shortened. O_NOFOLLOW:
-    // a link is not followed, not even to make its target. O_NONBLOCK: opening
-    // a pipe (or a device) returns at once instead of waiting for its other
-    // end; the check below then refuses it.
-    const int access = mode == Mode::Read ? O_RDONLY : O_RDWR;
-    const int fd = ::open(path.c_str(), access | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                          0666);
-    if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return false;
-    }
-    fd_ = fd;
-    return true;
+    // O_CREAT without O_TRUNC: made when missing, never shortened.
+    fd_ = OpenPlainFile(path, (mode == Mode::Read ? O_RDONLY : O_RDWR) | O_CREAT, 0666);
+    return IsOpen();
 }
 
 BinaryFile::ReadResult BinaryFile::Read(void* data, size_t size) {
-    if (!IsOpen()) return ReadResult::Failed;
+    return IsOpen() ? ReadAll(fd_, data, size) : ReadResult::Failed;
+}
+
+BinaryFile::ReadResult ReadAll(int fd, void* data, size_t size) {
+    using ReadResult = BinaryFile::ReadResult;
     auto* out = static_cast<char*>(data);
     while (size > 0) {
-        const ssize_t n = ::read(fd_, out, size);
+        const ssize_t n = ::read(fd, out, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return ReadResult::Failed;

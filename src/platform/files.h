@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace vorla::platform {
 
@@ -15,6 +17,14 @@ inline constexpr char kSeparator = '/';
 bool Exists(const std::string& path);
 bool MakeDir(const std::string& path);     // true when the folder was made
 bool DeleteFile(const std::string& path);  // true when the file was deleted
+
+// Opens path as a plain file: flags is O_RDONLY, O_WRONLY or O_RDWR, with
+// O_CREAT when a missing file may be made (with the permissions mode). A link
+// at the path is not followed, not even to make its target, and a pipe, a
+// folder or a device there is refused without waiting on it. The descriptor
+// (blocking, closed on exec; the caller closes it), or -1. When info is
+// given, it receives the open file's status.
+int OpenPlainFile(const std::string& path, int flags, mode_t mode = 0, struct stat* info = nullptr);
 
 // Writes exactly size bytes to the open file fd, going on after an
 // interrupted or partial write; false when the system refuses a write or
@@ -56,5 +66,9 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Reads size bytes from the open file fd, going on after an interrupted or
+// partial read.
+BinaryFile::ReadResult ReadAll(int fd, void* data, size_t size);
 
 }  // namespace vorla::platform

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,13 +15,13 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/sound.h"
 
 namespace vorla::platform {
@@ -28,7 +29,7 @@ namespace vorla::platform {
 namespace {
 
 // A tune file larger than this is not a tune.
-constexpr std::streamoff kMaxTuneBytes = 64 << 20;
+constexpr off_t kMaxTuneBytes = 64 << 20;
 // Nor is one that plays longer than this: it is held in memory as sound.
 constexpr double kMaxTuneSeconds = 10 * 60;
 
@@ -625,13 +626,18 @@ public:
 
     std::unique_ptr<MusicSegment> LoadSegment(const std::string& path) override {
         if (!output_.Open() || output_.Format() != AUDIO_S16SYS || output_.Channels() != 2) return nullptr;
-        std::ifstream file(path, std::ios::binary | std::ios::ate);
-        if (!file) return nullptr;
-        const std::streamoff size = file.tellg();
-        if (size <= 0 || size > kMaxTuneBytes) return nullptr;
-        Bytes bytes(static_cast<size_t>(size));
-        file.seekg(0);
-        if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) return nullptr;
+        // A plain file only: never a wait on a pipe put in the tune's place.
+        struct stat info {};
+        const int fd = OpenPlainFile(path, O_RDONLY, 0, &info);
+        if (fd < 0) return nullptr;
+        Bytes bytes;
+        bool read = false;
+        if (info.st_size > 0 && info.st_size <= kMaxTuneBytes) {
+            bytes.resize(static_cast<size_t>(info.st_size));
+            read = ReadAll(fd, bytes.data(), bytes.size()) == BinaryFile::ReadResult::Complete;
+        }
+        ::close(fd);
+        if (!read) return nullptr;
         // The synthesiser takes any bytes and finds out only when it plays
         // them; a tune must be a well-formed standard MIDI file, and there
         // must be a soundfont to play it with.

@@ -10,12 +10,14 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <unistd.h>
 
 #include "audio/music.h"
 #include "audio_support.h"
 #include "fake_music_engine.h"
 #include "platform/music_engine.h"
 #include "platform/sound.h"
+#include "support/fifo_guard.h"
 
 namespace vorla {
 namespace {
@@ -197,6 +199,16 @@ TEST_F(SdlMusicEngineTest, LoadsNothingThatIsNoTune) {
     EXPECT_EQ(loader->LoadSegment(TuneFile({}, "empty.mid")), nullptr);
     EXPECT_EQ(loader->LoadSegment(TuneFile(MakeWav(200), "effect.wav")), nullptr);
     EXPECT_EQ(loader->LoadSegment(dir.path().toStdString()), nullptr);
+
+    // Only a plain file is read: the loader neither waits on a pipe put in
+    // the tune's place nor follows a link.
+    test::FifoGuard pipe(dir.filePath("pipe.mid").toStdString());
+    ASSERT_TRUE(pipe.made());
+    EXPECT_EQ(loader->LoadSegment(pipe.path()), nullptr);
+    EXPECT_FALSE(pipe.stuck()) << "the loader waited on the pipe";
+    const std::string link = dir.filePath("link.mid").toStdString();
+    ASSERT_EQ(::symlink(TuneFile(MakeTune(300)).c_str(), link.c_str()), 0);
+    EXPECT_EQ(loader->LoadSegment(link), nullptr);
 }
 
 TEST_F(SdlMusicEngineTest, WithoutADeviceEveryCallFailsQuietly) {
