@@ -452,10 +452,12 @@ public:
         tune_.reset();
     }
 
-    // Frames of the tune played so far in this play, and whether the play
-    // still sounds (its ring-out included).
-    uint64_t Played() const { return played_.load(std::memory_order_relaxed); }
-    bool Sounding() const { return playing_.load(std::memory_order_relaxed) && Installed(); }
+    // Whether the tune itself still plays: its last notes ring out after its
+    // end, but it has ended once its own length has been played.
+    bool TuneSounding() const {
+        return tune_ && playing_.load(std::memory_order_relaxed) && Installed() &&
+               played_.load(std::memory_order_relaxed) < tune_->LengthFrames();
+    }
 
     // The mixer's volume, 0..128.
     void SetVolume(int volume) { volume_.store(volume, std::memory_order_relaxed); }
@@ -564,10 +566,8 @@ public:
         if (!Ready() || tune == nullptr || !tune->tune() || tune->tune()->FailedWhole()) return nullptr;
         player_.Play(tune->tune());
         auto play = std::make_unique<SdlSegmentState>();
-        played_ = true;
         latestTune_ = tune->tune();
         latestPlay_ = play->mark();
-        lengthFrames_ = tune->tune()->LengthFrames();
         return play;
     }
 
@@ -581,10 +581,7 @@ public:
         if (!Ready()) return std::nullopt;
         if (segment != nullptr && dynamic_cast<SdlSegment*>(segment) == nullptr) return std::nullopt;
         if (state != nullptr && dynamic_cast<SdlSegmentState*>(state) == nullptr) return std::nullopt;
-        if (!Current(segment, state) || !player_.Sounding()) return false;
-        // The last notes ring out after the tune's end; the tune itself has
-        // ended once its length has been played.
-        return player_.Played() < lengthFrames_;
+        return Current(segment, state) && player_.TuneSounding();
     }
 
     bool CloseDown() override {
@@ -598,8 +595,8 @@ private:
     bool Ready() const { return !closed_ && output_.IsOpen(); }
 
     // The latest play, when it is of this segment and this state (null: any).
+    // Before the first play there is none: the player plays nothing.
     bool Current(MusicSegment* segment, MusicSegmentState* state) const {
-        if (!played_) return false;
         if (segment != nullptr) {
             auto* tune = dynamic_cast<SdlSegment*>(segment);
             if (tune == nullptr || !SameObject(tune->tune(), latestTune_)) return false;
@@ -614,10 +611,8 @@ private:
     AudioOutput& output_;
     TunePlayer player_;
     bool closed_ = false;
-    bool played_ = false;
     std::weak_ptr<RenderedTune> latestTune_;                 // the tune of the latest play
     std::weak_ptr<const SdlSegmentState::Mark> latestPlay_;  // and the play itself
-    uint64_t lengthFrames_ = 0;
 };
 
 class SdlLoader final : public MusicLoader {
