@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "display/delay.h"
-#include "platform/application.h"
 #include "platform/assets.h"
 #include "platform/fonts.h"
 #include "platform/secondary_window.h"
@@ -74,7 +73,8 @@ Form_Main::Form_Main(GameState& state, platform::TickSource& ticks,
     setCentralWidget(client_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    setWindowIcon(platform::ProgramIcon());
+    // The window's icon is the program's, which the start-up gives every
+    // window (SetUpApplication).
 
     Pic_Show = new platform::PictureBox(client_);
     Pic_Show->setBackColor(Qt::black);
